@@ -1,0 +1,14 @@
+// Test seam of the platform stand-in. Tests and tools call it in code; the game
+// binary never does, so the game behaves like the Windows program.
+#pragma once
+
+namespace seam {
+
+// Makes the operation named `op` fail on its n-th call from now (1 = the next
+// call), returning `result`. With `count` > 1 the following calls fail too.
+void FailCall(const char* op, int nth, long result, int count = 1);
+
+// Forgets every pending failure.
+void ClearFailures();
+
+}  // namespace seam

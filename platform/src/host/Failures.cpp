@@ -1,0 +1,46 @@
+#include "host/Failures.h"
+
+#include <string>
+#include <vector>
+
+#include "PlatformSeam.h"
+
+namespace seam {
+namespace {
+
+struct PendingFailure {
+    std::string op;
+    int callsToSkip;
+    int callsToFail;
+    long result;
+};
+
+std::vector<PendingFailure>& Pending() {
+    static std::vector<PendingFailure> pending;
+    return pending;
+}
+
+}  // namespace
+
+void FailCall(const char* op, int nth, long result, int count) {
+    Pending().push_back({op, nth > 0 ? nth - 1 : 0, count, result});
+}
+
+void ClearFailures() { Pending().clear(); }
+
+bool ShouldFail(const char* op, long* result) {
+    auto& pending = Pending();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->op != op) continue;
+        if (it->callsToSkip > 0) {
+            --it->callsToSkip;
+            return false;
+        }
+        *result = it->result;
+        if (--it->callsToFail <= 0) pending.erase(it);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace seam
