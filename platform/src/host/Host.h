@@ -1,0 +1,32 @@
+// The host behind the Win32 stand-in: SDL video, the event pump and the
+// keyboard state it keeps. The other parts of the stand-in (d3d8, dinput8,
+// d3dx8) reach windows and input only through here.
+#pragma once
+
+#include <SDL.h>
+
+#include <windef.h>
+
+namespace host {
+
+// Initialises SDL's video (and events) on first use, with the host chosen
+// through the seam (a real window by default, or SDL's offscreen driver).
+// False when SDL cannot start.
+bool EnsureVideo();
+
+// The SDL window behind a live window handle, or null.
+SDL_Window* SdlWindow(HWND hWnd);
+
+// The active window (the one that has input focus), or null.
+HWND ActiveWindow();
+
+// Moves every waiting SDL event into the message queue as window messages,
+// updating the key state below on the way.
+void PumpEvents();
+
+// SDL_NUM_SCANCODES entries, nonzero while the key is down, kept from the
+// key events the pump has seen (real or injected). All keys are cleared when
+// our window loses focus.
+const Uint8* KeyScancodes();
+
+}  // namespace host
