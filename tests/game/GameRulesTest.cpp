@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <initializer_list>
+
+#include "game/Course.h"
+#include "game/GameRules.h"
+#include "input/Dx8Key.h"
+
+namespace {
+
+struct KeyboardScript {
+    bool fails = false;
+    unsigned char state[CDx8Key::STATE_BYTES] = {};
+};
+KeyboardScript g_Script;
+
+int ScriptedRead(unsigned char state[CDx8Key::STATE_BYTES]) {
+    if (g_Script.fails) return -1;
+    std::memcpy(state, g_Script.state, CDx8Key::STATE_BYTES);
+    return 0;
+}
+
+class GameRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Key.SetKeyboardRead(ScriptedRead);
+        Frame({});
+        Frame({});  // every key counter back to up
+        g_Mode = MODE_TITLE;
+        g_ModeTimer = 0;
+        g_Score = 0;
+        g_HiScore = START_HISCORE;
+        g_TimeLeft = RUN_FRAMES;
+        g_Lane = 2.0;
+        g_Row = 0.0;
+        g_StepLane = g_StepRow = 0.0;
+        g_HoldZ = g_HoldS = g_HoldD = g_HoldC = 0;
+        std::memset(g_Course, 0, sizeof g_Course);
+        g_RandomState = 1;
+    }
+
+    // One frame: the keyboard poll, then the game's update.
+    void Frame(std::initializer_list<int> down) {
+        g_Script = KeyboardScript();
+        for (int code : down) g_Script.state[code] = 0x80;
+        g_Key.Poll();
+        UpdateGame();
+    }
+
+    void FailedFrame() {
+        g_Script.fails = true;
+        g_Key.Poll();
+        UpdateGame();
+    }
+
+    void Idle(int frames) {
+        for (int i = 0; i < frames; ++i) Frame({});
+    }
+
+    // From the title to the frame that turns the mode to run (F61).
+    void StartRun() {
+        Frame({KEY_Z});
+        Idle(61);
+        ASSERT_EQ(g_Mode, MODE_RUN);
+        ASSERT_EQ(g_TimeLeft, RUN_FRAMES);
+    }
+
+    // Makes every cell floor, so that no landing ends the run.
+    void FloorEverywhere() {
+        for (auto& row : g_Course)
+            for (auto& cell : row) cell = CELL_FLOOR;
+    }
+
+    // Presses `key` for one frame and lets the jump run to its landing.
+    void Jump(int key) {
+        Frame({key});
+        Idle(JUMP_FRAMES);
+    }
+};
+
+TEST_F(GameRulesTest, ProgramStartsOnTheTitle) {
+    EXPECT_EQ(g_Mode, MODE_TITLE);
+    EXPECT_EQ(g_HiScore, 100);
+    EXPECT_EQ(g_Score, 0);
+    EXPECT_EQ(g_TimeLeft, 3600);
+    EXPECT_EQ(g_Lane, 2.0);
+    EXPECT_EQ(g_Row, 0.0);
+    Idle(200);
+    EXPECT_EQ(g_Mode, MODE_TITLE);
+}
+
+TEST_F(GameRulesTest, ReadyCountdownThenFirstRunFrame) {
+    Frame({KEY_Z});  // F0
+    EXPECT_EQ(g_Mode, MODE_READY);
+    EXPECT_EQ(g_ModeTimer, 60);
+    EXPECT_EQ(g_Course[0][0], CELL_FLOOR);  // NewGame laid out a course
+    for (int shown = 59; shown >= 0; --shown) {
+        Frame({KEY_Z});  // held keys change nothing in the countdown
+        ASSERT_EQ(g_Mode, MODE_READY);
+        ASSERT_EQ(g_ModeTimer, shown);
+    }
+    Frame({});  // F61
+    EXPECT_EQ(g_Mode, MODE_RUN);
+    EXPECT_EQ(g_ModeTimer, 0);
+    EXPECT_EQ(g_TimeLeft, 3600);
+    Frame({});  // F62: the time starts
+    EXPECT_EQ(g_TimeLeft, 3599);
+}
+
+TEST_F(GameRulesTest, AJumpTakesElevenFramesAndScoresAtItsStart) {
+    StartRun();
+    FloorEverywhere();
+    Frame({KEY_S});
+    EXPECT_EQ(g_Score, 2);
+    EXPECT_EQ(g_ModeTimer, 10);
+    EXPECT_EQ(g_Lane, 2.0);  // the start frame does not move
+    EXPECT_EQ(g_Row, 0.0);
+    for (int step = 1; step < JUMP_FRAMES; ++step) {
+        Frame({KEY_S});
+        EXPECT_NEAR(g_Lane, 2.0 - 0.1 * step, 1e-9);
+        EXPECT_NEAR(g_Row, 0.2 * step, 1e-9);
+    }
+    Frame({});  // landing frame snaps to whole numbers
+    EXPECT_EQ(g_Lane, 1.0);
+    EXPECT_EQ(g_Row, 2.0);
+    EXPECT_EQ(g_ModeTimer, 0);
+    Frame({KEY_D});  // the frame after the landing may jump again
+    EXPECT_EQ(g_ModeTimer, 10);
+    EXPECT_EQ(g_Score, 4);
+}
+
+TEST_F(GameRulesTest, JumpTableChoosesTheFirstKeyWhoseLaneAllowsIt) {
+    struct Case {
+        double lane;
+        std::initializer_list<int> keys;
+        double lane_after;
+        double row_after;
+        int points;
+    };
+    const Case cases[] = {
+        {2, {KEY_Z, KEY_S}, 0, 1, 1},  // Z wins
+        {1, {KEY_Z, KEY_S}, 0, 2, 2},  // Z refused, S taken
+        {0, {KEY_Z}, 0, 0, 0},
+        {1, {KEY_Z}, 1, 0, 0},
+        {0, {KEY_S}, 0, 0, 0},
+        {4, {KEY_D}, 4, 0, 0},
+        {3, {KEY_C}, 3, 0, 0},
+        {4, {KEY_C}, 4, 0, 0},
+        {4, {KEY_Z}, 2, 1, 1},
+        {3, {KEY_D}, 4, 2, 2},
+        {2, {KEY_C}, 4, 1, 1},
+        {0, {KEY_C, KEY_D}, 1, 2, 2},  // D before C
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        StartRun();
+        FloorEverywhere();
+        g_Lane = c.lane;
+        Frame(c.keys);
+        Idle(JUMP_FRAMES);
+        EXPECT_EQ(g_Lane, c.lane_after) << "from lane " << c.lane;
+        EXPECT_EQ(g_Row, c.row_after) << "from lane " << c.lane;
+        EXPECT_EQ(g_Score, c.points) << "from lane " << c.lane;
+        EXPECT_EQ(g_Mode, MODE_RUN);
+    }
+}
+
+TEST_F(GameRulesTest, KeysFirstPressedInFlightAreLost) {
+    StartRun();
+    FloorEverywhere();
+    Frame({KEY_D});
+    Idle(3);
+    Frame({KEY_S});  // pressed mid-jump and held through the landing
+    for (int i = 0; i < 10; ++i) Frame({KEY_S});
+    EXPECT_EQ(g_Lane, 3.0);
+    EXPECT_EQ(g_Score, 2);
+    EXPECT_EQ(g_ModeTimer, 0);
+}
+
+TEST_F(GameRulesTest, OneFrameReleaseDoesNotMakeANewPress) {
+    StartRun();
+    FloorEverywhere();
+    for (int i = 0; i <= JUMP_FRAMES; ++i) Frame({KEY_D});  // held through the jump
+    ASSERT_EQ(g_ModeTimer, 0);
+    Frame({});  // reported released: still counts as held
+    EXPECT_EQ(g_HoldD, 12);
+    Frame({KEY_D});  // pressed again at once: the count goes on, no jump
+    EXPECT_EQ(g_HoldD, 13);
+    EXPECT_EQ(g_ModeTimer, 0);
+    EXPECT_EQ(g_Score, 2);
+    Frame({});
+    Frame({});  // reported up: the count resets
+    EXPECT_EQ(g_HoldD, 0);
+    Frame({KEY_D});
+    EXPECT_EQ(g_Score, 4);
+}
+
+TEST_F(GameRulesTest, ZHeldAcrossTheTitleDoesNotStartARun) {
+    g_Mode = MODE_GAMEOVER;
+    g_ModeTimer = 2;
+    for (int i = 0; i < 10; ++i) Frame({KEY_Z});
+    EXPECT_EQ(g_Mode, MODE_TITLE);
+    Frame({});  // reported released: still held
+    Frame({KEY_Z});
+    EXPECT_EQ(g_Mode, MODE_TITLE);
+    Frame({});
+    Frame({});  // up
+    Frame({KEY_Z});
+    EXPECT_EQ(g_Mode, MODE_READY);
+}
+
+TEST_F(GameRulesTest, LandingInAHoleEndsTheRunInTheLandingFrame) {
+    StartRun();
+    g_Course[2][3] = CELL_HOLE;
+    g_HiScore = 1;
+    Frame({KEY_D});
+    EXPECT_EQ(g_Score, 2);
+    EXPECT_EQ(g_HiScore, 2);  // taken before the landing
+    Idle(JUMP_FRAMES - 1);
+    EXPECT_EQ(g_Mode, MODE_RUN);
+    int timeBefore = g_TimeLeft;
+    Frame({});
+    EXPECT_EQ(g_Mode, MODE_GAMEOVER);
+    EXPECT_EQ(g_ModeTimer, 90);
+    EXPECT_EQ(g_TimeLeft, timeBefore - 1);  // the time still counted down
+}
+
+TEST_F(GameRulesTest, GameOverHoldsNinetyFramesThenTitleThenANewRun) {
+    StartRun();
+    g_Course[2][3] = CELL_HOLE;
+    Jump(KEY_D);  // frame E
+    ASSERT_EQ(g_Mode, MODE_GAMEOVER);
+    for (int left = 89; left >= 0; --left) {
+        Frame({KEY_Z});  // Z pressed during the hold is not a start
+        ASSERT_EQ(g_Mode, MODE_GAMEOVER);
+        ASSERT_EQ(g_ModeTimer, left);
+    }
+    Frame({});  // E+91
+    EXPECT_EQ(g_Mode, MODE_TITLE);
+    EXPECT_EQ(g_Lane, 3.0);  // the runner stays where the run left it
+    EXPECT_EQ(g_Row, 2.0);
+    EXPECT_EQ(g_Score, 2);
+    Frame({});
+    Frame({KEY_Z});  // E+93: a new press starts the next course
+    EXPECT_EQ(g_Mode, MODE_READY);
+    EXPECT_EQ(g_Score, 0);
+    EXPECT_EQ(g_Lane, 2.0);
+    EXPECT_EQ(g_Row, 0.0);
+}
+
+TEST_F(GameRulesTest, TheTimeLimitEndsTheRunInItsLastFrameEvenInMidJump) {
+    StartRun();
+    FloorEverywhere();
+    Idle(3600 - 5);
+    EXPECT_EQ(g_TimeLeft, 5);
+    Frame({KEY_D});  // a jump that the limit cuts short still scores
+    EXPECT_EQ(g_Score, 2);
+    Idle(3);
+    EXPECT_EQ(g_Mode, MODE_RUN);
+    Frame({});
+    EXPECT_EQ(g_TimeLeft, 0);
+    EXPECT_EQ(g_Mode, MODE_GAMEOVER);
+    EXPECT_EQ(g_ModeTimer, 90);
+    EXPECT_NEAR(g_Lane, 2.4, 1e-9);  // left between lanes
+    EXPECT_NEAR(g_Row, 0.8, 1e-9);
+    Idle(100);
+    EXPECT_EQ(g_Mode, MODE_TITLE);
+    EXPECT_NEAR(g_Lane, 2.4, 1e-9);
+}
+
+TEST_F(GameRulesTest, HoleAndTimeLimitInTheSameFrameMakeOneGameOver) {
+    StartRun();
+    FloorEverywhere();
+    g_Course[2][3] = CELL_HOLE;
+    Idle(3600 - 11);
+    Frame({KEY_D});
+    Idle(JUMP_FRAMES);
+    EXPECT_EQ(g_TimeLeft, 0);
+    EXPECT_EQ(g_Mode, MODE_GAMEOVER);
+    EXPECT_EQ(g_ModeTimer, 90);
+    Frame({});
+    EXPECT_EQ(g_ModeTimer, 89);
+}
+
+TEST_F(GameRulesTest, HighScoreRisesOnlyAboveItself) {
+    StartRun();
+    FloorEverywhere();
+    g_HiScore = 4;
+    Jump(KEY_D);
+    Jump(KEY_S);
+    EXPECT_EQ(g_Score, 4);
+    EXPECT_EQ(g_HiScore, 4);
+    Frame({KEY_Z});
+    EXPECT_EQ(g_Score, 5);
+    EXPECT_EQ(g_HiScore, 5);  // while the run goes on
+}
+
+TEST_F(GameRulesTest, FailedReadsFreezeTheKeysNotTheGame) {
+    StartRun();
+    FloorEverywhere();
+    Frame({KEY_D});
+    FailedFrame();  // D stays pushed: the hold count grows, no new jump
+    EXPECT_EQ(g_HoldD, 2);
+    EXPECT_NEAR(g_Lane, 2.1, 1e-9);
+    EXPECT_EQ(g_TimeLeft, 3598);
+}
+
+TEST_F(GameRulesTest, HoldCountsSaturate) {
+    g_HoldZ = INT_MAX - 1;
+    Frame({KEY_Z});
+    Frame({KEY_Z});
+    EXPECT_EQ(g_HoldZ, INT_MAX);
+    EXPECT_EQ(g_Mode, MODE_TITLE);
+}
+
+}  // namespace

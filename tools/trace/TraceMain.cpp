@@ -1,0 +1,96 @@
+// tovak-trace: replays a key script through the game's own keyboard object
+// and rules, printing the game's state after every frame.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/GameRules.h"
+#include "input/Dx8Key.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: tovak-trace < script\n"
+    "Replays a key script through the game's keyboard counters and rules.\n"
+    "Input, one line per frame: the DirectInput key codes (decimal, 0..255,\n"
+    "separated by spaces) that the keyboard read finds down in that frame; an\n"
+    "empty line means no key down; a line holding only '!' makes that frame's\n"
+    "keyboard read fail. Codes 238..255 are never looked at.\n"
+    "Each frame: one keyboard poll, one game update, then one output line:\n"
+    "  frame mode modetimer score hiscore timeleft lane row\n"
+    "(lane and row as %.17g). A line that cannot be read stops the replay with\n"
+    "a message naming the line and exit status 2; end of input exits 0.\n";
+
+struct FrameInput {
+    bool readFails = false;
+    unsigned char state[CDx8Key::STATE_BYTES] = {};
+};
+
+FrameInput g_Frame;
+
+int ScriptedRead(unsigned char state[CDx8Key::STATE_BYTES]) {
+    if (g_Frame.readFails) return -1;
+    std::memcpy(state, g_Frame.state, CDx8Key::STATE_BYTES);
+    return 0;
+}
+
+// Parses one key code: decimal digits only, 0..255.
+bool ParseCode(const std::string& word, int& code, std::string& fault) {
+    if (word.find_first_not_of("0123456789") != std::string::npos) {
+        fault = "not a key code: '" + word + "'";
+        return false;
+    }
+    std::size_t firstDigit = word.find_first_not_of('0');
+    std::string digits = firstDigit == std::string::npos ? "0" : word.substr(firstDigit);
+    code = digits.size() <= 3 ? std::stoi(digits) : 256;
+    if (code > 255) {
+        fault = "key code out of range 0..255: " + word;
+        return false;
+    }
+    return true;
+}
+
+// Parses one script line into `frame`; on a fault returns false with `fault`.
+bool ParseLine(const std::string& line, FrameInput& frame, std::string& fault) {
+    frame = FrameInput();
+    std::istringstream words(line);
+    std::vector<std::string> codes{std::istream_iterator<std::string>(words), {}};
+    if (codes.size() == 1 && codes[0] == "!") {
+        frame.readFails = true;
+        return true;
+    }
+    for (const std::string& word : codes) {
+        int code = 0;
+        if (!ParseCode(word, code, fault)) return false;
+        frame.state[code] = 0x80;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+        std::fputs(USAGE, help ? stdout : stderr);
+        return help ? 0 : 2;
+    }
+    g_Key.SetKeyboardRead(ScriptedRead);
+    std::string line;
+    for (long frame = 0; std::getline(std::cin, line); ++frame) {
+        std::string fault;
+        if (!ParseLine(line, g_Frame, fault)) {
+            std::fprintf(stderr, "tovak-trace: line %ld: %s\n", frame + 1, fault.c_str());
+            return 2;
+        }
+        g_Key.Poll();
+        UpdateGame();
+        std::printf("%ld %d %d %d %d %d %.17g %.17g\n", frame, g_Mode, g_ModeTimer, g_Score,
+                    g_HiScore, g_TimeLeft, g_Lane, g_Row);
+    }
+    return 0;
+}
