@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""A model of the game screen's course and runner, written apart from the
+program's code: what the back buffer holds after a frame, text aside.
+
+Cells are 96 x 96 from the top-left of their bitmap, keyed on pure white (the
+cleared black shows through); the runner is the 80 x 80 pixels at (8, 8) of
+its bitmap, mirrored, so screen column i of it shows bitmap column 88 - i."""
+
+import struct
+
+WIDTH, HEIGHT = 640, 480
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def read_bmp(path):
+    """Rows of (r, g, b), top row first, of an uncompressed 24-bit BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if bits != 24:
+        raise ValueError(f"{path}: {bits} bits per pixel")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        source = height - 1 - y if height > 0 else y
+        base = offset + source * stride
+        rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x])
+                     for x in range(width)])
+    return rows
+
+
+def trunc(value):
+    return int(value)
+
+
+def render(course, lane, row, cells, runner):
+    """The screen for runner position (lane, row) over `course`; `cells` maps
+    a cell value to its bitmap rows, `runner` is the runner's bitmap rows."""
+    screen = [[BLACK] * WIDTH for _ in range(HEIGHT)]
+
+    def put(x, y, colour):
+        if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+            screen[y][x] = colour
+
+    for l in range(5):
+        for i in range(len(course)):
+            if not (row - 1 < i < row + 5):
+                continue
+            left = 128 + 96 * l - 48
+            top = 432 - trunc((i - row) * 96) - 48
+            bitmap = cells[course[i][l]]
+            for y in range(96):
+                for x in range(96):
+                    texel = bitmap[y][x]
+                    if texel != WHITE:
+                        put(left + x, top + y, texel)
+    left = 320 + trunc((lane - 2) * 96) - 40
+    for y in range(80):
+        for x in range(80):
+            put(left + x, 392 + y, runner[8 + y][88 - x])
+    return screen
