@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each on
+# its seed corpus for a short while: fuzz.sh [SECONDS per target, default 20].
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+scripts/build.sh build-fuzz -DTOVAK_FUZZ=ON -DTOVAK_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+for target in build-fuzz/tests/fuzz/*Fuzz; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target" Fuzz)
+  work=$(mktemp -d)
+  cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+  echo "fuzzing $name for ${seconds}s"
+  (cd "$work" && "$OLDPWD/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+     -print_final_stats=1 . 2>&1 | tail -3)
+  rm -rf "$work"
+done
