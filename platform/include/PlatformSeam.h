@@ -2,6 +2,8 @@
 // binary never does, so the game behaves like the Windows program.
 #pragma once
 
+#include "seam/HostSeam.h"
+
 namespace seam {
 
 // Makes the operation named `op` fail on its n-th call from now (1 = the next
