@@ -14,3 +14,5 @@ void FailCall(const char* op, int nth, long result, int count = 1);
 void ClearFailures();
 
 }  // namespace seam
+
+#include "seam/TextSeam.h"
