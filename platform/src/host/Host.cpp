@@ -135,7 +135,12 @@ bool EnsureVideo() {
     return true;
 }
 
-bool HasDisplay() { return g_Host == seam::Host::WINDOW && EnsureVideo(); }
+bool HasDisplay() {
+    if (g_Host != seam::Host::WINDOW || !EnsureVideo()) return false;
+    // SDL falls back to its offscreen driver when no display can be reached.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+}
 
 SDL_Window* SdlWindow(HWND hWnd) {
     win32::Window* window = win32::FindWindow(hWnd);
