@@ -2,6 +2,7 @@
 // binary never does, so the game behaves like the Windows program.
 #pragma once
 
+#include "seam/GraphicsSeam.h"
 #include "seam/HostSeam.h"
 
 namespace seam {
