@@ -29,4 +29,12 @@ void PumpEvents();
 // our window loses focus.
 const Uint8* KeyScancodes();
 
+// True when windows and message boxes appear on a real display (the window
+// host chosen and SDL video started).
+bool HasDisplay();
+
+// Records the window that has input focus (null for none); used by the
+// Win32 stand-in as focus moves.
+void SetActiveWindow(HWND hWnd);
+
 }  // namespace host

@@ -1,0 +1,4 @@
+// Text part of the test seam. Operations that seam::FailCall can make fail:
+//   "CreateFontA"     CreateFontA returns null (the result value is unused)
+//   "D3DXCreateFont"  D3DXCreateFont returns the given result, no font made
+#pragma once
