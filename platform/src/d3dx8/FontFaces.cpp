@@ -1,5 +1,7 @@
 #include "d3dx8/FontFaces.h"
 
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -55,6 +57,10 @@ CFontFaces::~CFontFaces() {
 int CFontFaces::Open(const LOGFONTA& description) {
     if (m_Library != nullptr) return -1;
     if (!FcInit() || FT_Init_FreeType(&m_Library) != 0) return -1;
+    // The classic interpreter snaps stems to whole pixels both ways: crisp
+    // strokes at these small sizes instead of two half-lit columns.
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(m_Library, "truetype", "interpreter-version", &interpreter);
     FcPattern* pattern = PatternFor(description);
     if (pattern == nullptr) return -1;
     FcResult result = FcResultNoMatch;
