@@ -1,6 +1,6 @@
 #include "input/Dx8Key.h"
 
-CDx8Key::CDx8Key() : m_pRead(nullptr) {}
+CDx8Key::CDx8Key() : CLogBase("DEBUG.TXT"), m_pRead(nullptr) {}
 
 CDx8Key::~CDx8Key() {}
 

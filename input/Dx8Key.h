@@ -2,9 +2,10 @@
 // once per poll from one read of the keyboard.
 #pragma once
 
+#include "app/LogBase.h"
 #include "input/ButtonCounter.h"
 
-class CDx8Key {
+class CDx8Key : public CLogBase {
 public:
     static const int KEY_CODES = 238;
     static const int STATE_BYTES = 256;

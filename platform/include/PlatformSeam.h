@@ -2,6 +2,9 @@
 // binary never does, so the game behaves like the Windows program.
 #pragma once
 
+#include "seam/GraphicsSeam.h"
+#include "seam/HostSeam.h"
+
 namespace seam {
 
 // Makes the operation named `op` fail on its n-th call from now (1 = the next
@@ -12,3 +15,5 @@ void FailCall(const char* op, int nth, long result, int count = 1);
 void ClearFailures();
 
 }  // namespace seam
+
+#include "seam/TextSeam.h"

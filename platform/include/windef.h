@@ -64,6 +64,14 @@ typedef struct tagRECT {
 } RECT, *LPRECT;
 typedef const RECT* LPCRECT;
 
+// Declared here rather than in wingdi.h because d3dx8.h needs it too.
+typedef struct tagPALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+} PALETTEENTRY;
+
 typedef struct tagPOINT {
     LONG x;
     LONG y;

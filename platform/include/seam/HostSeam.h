@@ -1,0 +1,49 @@
+// Test seam of the Win32 stand-in: which host the windows live on, the
+// virtual performance counter, injected SDL events and a hook on the first
+// showing of a window.
+//
+// Failure points (seam::FailCall names): "RegisterClassExA",
+// "CreateWindowExA", "OpenMutexA", "CreateMutexA". OpenMutexA "fails" by
+// finding no running instance; the others return their failure value.
+#pragma once
+
+#include <windef.h>
+
+namespace seam {
+
+enum class Host {
+    WINDOW,     // SDL's normal video driver: real windows on the display
+    OFFSCREEN,  // SDL's offscreen driver: windows without a display
+};
+
+// Chooses the host; takes effect only before SDL video has started. On the
+// offscreen host, message boxes are written to standard error.
+void UseHost(Host host);
+
+// Screen size reported by GetSystemMetrics; 0 x 0 (the start value) reports
+// the display's own.
+void SetScreenSize(int width, int height);
+
+// Switches the performance counter to a virtual one that starts at 0 and
+// counts `frequency` counts per second. It moves only by AdvanceCounter,
+// or, when `step` > 0, by `step` counts after every QueryPerformanceCounter
+// call. While it is in use, Sleep advances it by its milliseconds instead
+// of sleeping.
+void UseVirtualCounter(LONGLONG frequency, LONGLONG step = 0);
+void AdvanceCounter(LONGLONG counts);
+LONGLONG VirtualCounter();
+// Back to the real monotonic clock and real sleeping.
+void UseRealCounter();
+
+// SDL events for the event pump to turn into window messages; all go to the
+// most recently created live window.
+void InjectKey(int sdlScancode, bool down);
+void InjectFocus(bool gained);
+void InjectClose();
+
+// Called once for each window when it is first shown, after it has become
+// the active window.
+typedef void (*WindowShownHook)(HWND hWnd);
+void OnWindowFirstShown(WindowShownHook hook);
+
+}  // namespace seam
