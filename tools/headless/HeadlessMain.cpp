@@ -5,6 +5,8 @@
 
 #include <PlatformSeam.h>
 #include <dinput.h>
+#include <seam/GraphicsSeam.h>
+#include <seam/InputSeam.h>
 
 #include <cstdio>
 #include <cstring>
@@ -61,8 +63,8 @@ void KeepCapture() {
 void InjectChanges(const keyscript::Frame& next) {
     for (int code = 0; code < keyscript::CODES; code++) {
         if (next.down[code] == g_Run.down[code]) continue;
-        int scancode = seam::ScancodeOfKeyCode(code);
-        if (scancode != 0) seam::InjectKey(scancode, next.down[code]);
+        int scancode = seam::ScancodeForKeyCode(code);
+        if (scancode >= 0) seam::InjectKey(scancode, next.down[code]);
         g_Run.down[code] = next.down[code];
     }
 }
@@ -84,7 +86,7 @@ void PrepareNextFrame() {
         return;
     }
     if (next.readFails) {
-        seam::FailCall(seam::KEYBOARD_READ, 1, DIERR_INPUTLOST);
+        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
     } else {
         InjectChanges(next);
     }
@@ -96,7 +98,7 @@ void OnShown(HWND) {
 
 // Called at each frame's Present: the frame's game update is done, and its
 // screenshot, when requested now, is written right after.
-void OnPresent() {
+void OnPresent(const seam::PresentedFrame&) {
     KeepCapture();
     keyscript::PrintState(stdout, g_Run.frame);
     if (Wanted(g_Run.frame)) {
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     seam::UseHost(seam::Host::OFFSCREEN);
     seam::UseVirtualCounter(COUNTER_FREQUENCY, COUNTER_STEP);
     seam::OnWindowFirstShown(OnShown);
+    seam::ObservePresentedFrames(OnPresent);
     int status = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""),
                          SW_SHOWDEFAULT);
     KeepCapture();
