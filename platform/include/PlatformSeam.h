@@ -15,4 +15,5 @@ void ClearFailures();
 
 }  // namespace seam
 
+#include "seam/InputSeam.h"
 #include "seam/TextSeam.h"
