@@ -10,7 +10,19 @@
 // "SetProperty.AxisMode".
 #pragma once
 
+#include <windef.h>
+
 namespace seam {
+
+// Creates and shows a window of its own, which thereby becomes the active
+// window: the foreground window that input objects need when no
+// application window is there. Null when no window can be made.
+HWND OpenInputWindow();
+
+// Injects key events (seam::InjectKey) so that from the next pump on exactly
+// the keys whose bytes in `state` have bit 7 set are held; codes that no key
+// position yields are skipped. Returns the number of codes skipped.
+int HoldKeys(const unsigned char state[256]);
 
 // Hat directions, combined for the diagonals (SDL's own values).
 enum {

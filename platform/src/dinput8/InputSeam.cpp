@@ -1,6 +1,7 @@
 #include "seam/InputSeam.h"
 
 #include <SDL.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "dinput8/Joysticks.h"
 #include "dinput8/KeyCodes.h"
+#include "seam/HostSeam.h"
 
 namespace seam {
 namespace {
@@ -38,7 +40,45 @@ int DeviceIndexOf(SDL_JoystickID id) {
 
 int Result(int sdlResult) { return sdlResult == 0 ? 0 : -1; }
 
+const char INPUT_WINDOW_CLASS[] = "TovakInputSeam";
+
+// What HoldKeys has left held, by key code.
+bool g_Held[256];
+
 }  // namespace
+
+HWND OpenInputWindow() {
+    static bool s_Registered = false;
+    if (!s_Registered) {
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = INPUT_WINDOW_CLASS;
+        s_Registered = RegisterClassExA(&windowClass) != 0;
+        if (!s_Registered) return nullptr;
+    }
+    HWND hWnd = CreateWindowExA(0, INPUT_WINDOW_CLASS, "Tovak input", WS_OVERLAPPEDWINDOW, 0, 0,
+                                640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (hWnd != nullptr) ShowWindow(hWnd, SW_SHOWDEFAULT);
+    return hWnd;
+}
+
+int HoldKeys(const unsigned char state[256]) {
+    int skipped = 0;
+    for (int code = 0; code < 256; ++code) {
+        bool down = (state[code] & 0x80) != 0;
+        if (down == g_Held[code]) continue;
+        int scancode = ScancodeForKeyCode(code);
+        if (scancode < 0) {
+            ++skipped;
+            continue;
+        }
+        InjectKey(scancode, down);
+        g_Held[code] = down;
+    }
+    return skipped;
+}
 
 int AttachJoystick(int axes, int buttons, int hats) {
     if (!dinput8::EnsureJoysticks()) return -1;
