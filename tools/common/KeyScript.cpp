@@ -39,7 +39,7 @@ bool ParseLine(const std::string& line, Frame& frame, std::string& fault) {
     for (const std::string& word : codes) {
         int code = 0;
         if (!ParseCode(word, code, fault)) return false;
-        frame.down[code] = true;
+        frame.state[code] = 0x80;
     }
     return true;
 }

@@ -10,9 +10,11 @@ namespace keyscript {
 
 const int CODES = 256;
 
+// A frame's keyboard as the keyboard's state read gives it: bit 7 of the
+// byte of each key code that is down.
 struct Frame {
     bool readFails = false;
-    bool down[CODES] = {};
+    unsigned char state[CODES] = {};
 };
 
 // Parses one line; on a line it cannot read returns false with `fault` set.

@@ -42,7 +42,6 @@ struct Run {
     std::vector<long> captures;
     long frame = 0;  // the frame whose input comes next
     long captureFrame = -1;
-    bool down[keyscript::CODES] = {};
     bool badLine = false;
 } g_Run;
 
@@ -58,15 +57,6 @@ void KeepCapture() {
     std::string name = "capture-" + std::to_string(g_Run.captureFrame) + ".bmp";
     std::rename(g_App.m_CaptureFile, name.c_str());
     g_Run.captureFrame = -1;
-}
-
-void InjectChanges(const keyscript::Frame& next) {
-    for (int code = 0; code < keyscript::CODES; code++) {
-        if (next.down[code] == g_Run.down[code]) continue;
-        int scancode = seam::ScancodeForKeyCode(code);
-        if (scancode >= 0) seam::InjectKey(scancode, next.down[code]);
-        g_Run.down[code] = next.down[code];
-    }
 }
 
 // Feeds the next frame from the next script line, or closes the window at the
@@ -88,7 +78,7 @@ void PrepareNextFrame() {
     if (next.readFails) {
         seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
     } else {
-        InjectChanges(next);
+        seam::HoldKeys(next.state);
     }
 }
 
