@@ -233,3 +233,5 @@ void WINAPI Sleep(DWORD milliseconds);
 
 // The program's entry point, called by the platform's start-up code.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow);
+
+#include <wingdi.h>
