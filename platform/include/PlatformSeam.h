@@ -16,4 +16,5 @@ void ClearFailures();
 
 }  // namespace seam
 
+#include "seam/InputSeam.h"
 #include "seam/TextSeam.h"

@@ -199,6 +199,11 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type);
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_ALREADY_EXISTS 183L
 
@@ -221,3 +226,5 @@ void WINAPI Sleep(DWORD milliseconds);
 
 // The program's entry point, called by the platform's start-up code.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow);
+
+#include <wingdi.h>
