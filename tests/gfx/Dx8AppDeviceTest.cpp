@@ -10,6 +10,7 @@
 
 #include "gfx/Dx8Draw.h"
 #include "tests/gfx/ImageFiles.h"
+#include "tests/gfx/ScratchFolder.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ public:
 class Dx8AppDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::remove("DEBUG.TXT");
         seam::ClearFailures();
         seam::SetDesktopMode(1280, 1024, 60, D3DFMT_X8R8G8B8);
         g_Draw.SetRenderTargetUsable(false);
@@ -49,9 +49,9 @@ protected:
         seam::ClearFailures();
         seam::SetDesktopMode(0, 0, 0, 0);
         g_Draw.SetRenderTargetUsable(false);
-        std::remove("DEBUG.TXT");
     }
     static std::string Log() { return testfiles::ReadText("DEBUG.TXT"); }
+    testfiles::CScratchFolder m_Folder;
 };
 
 void ExpectBlock(const D3DPRESENT_PARAMETERS& p, D3DFORMAT format, BOOL windowed) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "tests/gfx/ImageFiles.h"
+#include "tests/gfx/ScratchFolder.h"
 
 using namespace testfiles;
 
@@ -14,11 +14,11 @@ const char* const FILE_NAME = "png_size_test.png";
 
 class PngSizeTest : public ::testing::Test {
 protected:
-    void TearDown() override { std::remove(FILE_NAME); }
     int Probe(const Bytes& bytes) {
         WriteBytes(FILE_NAME, bytes);
         return GetPngSize(FILE_NAME, &m_Width, &m_Height);
     }
+    CScratchFolder m_Folder;
     LONG m_Width = -7;
     LONG m_Height = -7;
 };
