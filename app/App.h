@@ -18,12 +18,18 @@ public:
     virtual LRESULT WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
     virtual int Run();
 
-    // -1 when another instance runs or the window cannot be made; otherwise
-    // runs the application and returns 0 whatever Run returned.
+    // -1 when another instance runs, the class cannot be registered or the
+    // window cannot be made; otherwise runs the application and returns 0
+    // whatever Run returned.
     static int Create(CApp* app, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine,
                       int cmdShow);
 
     static LRESULT CALLBACK StaticWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    int RegisterWindowClass();
+    void PlaceWindow();
+    int CreateMainWindow();
 
 protected:
     WNDCLASSEX m_WndClass;

@@ -1,19 +1,30 @@
 // The Direct3D application this program runs: the window application plus
-// the device, its presentation parameters and the run loop's flags.
+// the Direct3D object and device, their presentation parameters and the run
+// loop's flags.
 #pragma once
+
+#include <d3d8.h>
 
 #include "app/App.h"
 
 class CDx8App : public CApp {
 public:
+    static const int CAPTURE_FILE_SIZE = 1024;
+
     CDx8App();
     ~CDx8App() override;
 
     LRESULT WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // -1 when the device cannot be made, 1 when the content or the switch
+    // to full screen failed (the window was never shown), 0 after the loop.
     int Run() override;
 
-    // The run's steps; each returns 0 when done, -1 on failure (InitContent
-    // returns 1 to ask for full screen).
+    IDirect3DDevice8* GetDevice();
+
+    // The run's steps. InitD3D: -1 on failure. InitContent: -1 on failure,
+    // 1 to start in full screen. ChangeWindow: nonzero on failure. Frame:
+    // nonzero to stop the application. ExitContent: always 0.
     int InitD3D();
     int InitContent();
     int ChangeWindow();
@@ -22,10 +33,16 @@ public:
 
 protected:
     bool m_Quit;
+    IDirect3D8* m_pD3D;
+    IDirect3DDevice8* m_pDevice;
+    D3DDISPLAYMODE m_DisplayMode;
+    D3DPRESENT_PARAMETERS m_WindowedParams;
+    D3DPRESENT_PARAMETERS m_FullScreenParams;
+    D3DPRESENT_PARAMETERS m_PresentParams;
     bool m_DeviceReady;
     bool m_FullScreen;
     bool m_Active;
-    char m_CaptureFile[1024];
+    char m_CaptureFile[CAPTURE_FILE_SIZE];
     bool m_Capture;
 };
 

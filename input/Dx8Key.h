@@ -1,6 +1,11 @@
 // The keyboard: 238 key counters indexed by DirectInput key code, advanced
-// once per poll from one read of the keyboard.
+// once per poll from one read of the system keyboard. DirectInput is set up
+// by the first poll, once, with the window active at that time.
 #pragma once
+
+#include <windows.h>
+
+#include <dinput.h>
 
 #include "app/LogBase.h"
 #include "input/ButtonCounter.h"
@@ -10,22 +15,26 @@ public:
     static const int KEY_CODES = 238;
     static const int STATE_BYTES = 256;
 
-    // Reads the keyboard into a 256-byte state indexed by key code, bit 7 set
-    // for a key that is down; 0 when read, -1 when the read failed.
-    typedef int (*KeyboardRead)(unsigned char state[STATE_BYTES]);
-
     CDx8Key();
     virtual ~CDx8Key();
 
+    // Always 0; a keyboard that cannot be read leaves every counter as it was.
     int Poll();
     int GetState(int code) const;
 
-    void SetKeyboardRead(KeyboardRead read);
-
 private:
+    int Init();
+    int InitDevice();
     int Read();
+    int FailDevice(const char* text);
+    void ReleaseInput();
 
-    KeyboardRead m_pRead;
+    LPDIRECTINPUT8 m_pInput;
+    LPDIRECTINPUTDEVICE8 m_pDevice;
+    HINSTANCE m_hInstance;
+    HWND m_hWnd;
+    BYTE m_InitTried;
+    BYTE m_Ready;
     CButtonCounters<KEY_CODES> m_Buttons;
 };
 

@@ -2,6 +2,7 @@
 // binary never does, so the game behaves like the Windows program.
 #pragma once
 
+#include "seam/GraphicsSeam.h"
 #include "seam/HostSeam.h"
 
 namespace seam {
@@ -15,4 +16,5 @@ void ClearFailures();
 
 }  // namespace seam
 
+#include "seam/InputSeam.h"
 #include "seam/TextSeam.h"

@@ -10,21 +10,26 @@
 
 namespace {
 
-const char LOG_FILE[] = "LogBaseTest.TXT";
-
-std::string ReadFile(const char* name) {
+std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A file per test, since CTest runs tests side by side in one directory.
+std::string TestFile(const char* suffix) {
+    return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix;
 }
 
 class LogBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::remove(LOG_FILE);
+        std::remove(m_File.c_str());
         seam::UseHost(seam::Host::OFFSCREEN);
     }
-    void TearDown() override { std::remove(LOG_FILE); }
+    void TearDown() override { std::remove(m_File.c_str()); }
 
+    const std::string m_File = TestFile(".TXT");
+    const char* const LOG_FILE = m_File.c_str();
     CLogBase m_Log{LOG_FILE};
 };
 
@@ -56,14 +61,15 @@ TEST_F(LogBaseTest, ClearLogDeletesOnlyAnExistingLog) {
     EXPECT_EQ(m_Log.ClearLog(), -1);
     m_Log.Log("line");
     EXPECT_EQ(m_Log.ClearLog(), 0);
-    EXPECT_FALSE(std::ifstream(LOG_FILE).good());
+    EXPECT_FALSE(std::ifstream(m_File).good());
     EXPECT_EQ(m_Log.ClearLog(), -1);
 }
 
 TEST_F(LogBaseTest, RemoveFileReportsItsResult) {
-    std::ofstream("LogBaseTest.other") << "x";
-    EXPECT_EQ(m_Log.RemoveFile("LogBaseTest.other"), 0);
-    EXPECT_EQ(m_Log.RemoveFile("LogBaseTest.other"), -1);
+    const std::string other = TestFile(".other");
+    std::ofstream(other) << "x";
+    EXPECT_EQ(m_Log.RemoveFile(other.c_str()), 0);
+    EXPECT_EQ(m_Log.RemoveFile(other.c_str()), -1);
 }
 
 TEST_F(LogBaseTest, MessageShowsTheTextUnderTheFrameworkTitle) {

@@ -4,28 +4,24 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <dinput.h>
+
+#include "PlatformSeam.h"
 #include "game/Course.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"
 
 namespace {
 
-struct KeyboardScript {
-    bool fails = false;
-    unsigned char state[CDx8Key::STATE_BYTES] = {};
-};
-KeyboardScript g_Script;
-
-int ScriptedRead(unsigned char state[CDx8Key::STATE_BYTES]) {
-    if (g_Script.fails) return -1;
-    std::memcpy(state, g_Script.state, CDx8Key::STATE_BYTES);
-    return 0;
-}
-
+// The keys reach g_Key as key events on an offscreen window, as real ones do.
 class GameRulesTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        seam::UseHost(seam::Host::OFFSCREEN);
+        ASSERT_NE(seam::OpenInputWindow(), nullptr);
+    }
+
     void SetUp() override {
-        g_Key.SetKeyboardRead(ScriptedRead);
         Frame({});
         Frame({});  // every key counter back to up
         g_Mode = MODE_TITLE;
@@ -43,14 +39,15 @@ protected:
 
     // One frame: the keyboard poll, then the game's update.
     void Frame(std::initializer_list<int> down) {
-        g_Script = KeyboardScript();
-        for (int code : down) g_Script.state[code] = 0x80;
+        unsigned char state[CDx8Key::STATE_BYTES] = {};
+        for (int code : down) state[code] = 0x80;
+        seam::HoldKeys(state);
         g_Key.Poll();
         UpdateGame();
     }
 
     void FailedFrame() {
-        g_Script.fails = true;
+        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
         g_Key.Poll();
         UpdateGame();
     }

@@ -1,5 +1,11 @@
 // tovak-trace: replays a key script through the game's own keyboard object
-// and rules, printing the game's state after every frame.
+// and rules, printing the game's state after every frame. The keys reach the
+// keyboard as key events on a window of SDL's offscreen host, the road real
+// keys take; a failed read is the keyboard's own state read failing.
+#include <windows.h>
+
+#include <dinput.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -8,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformSeam.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"
 
@@ -19,23 +26,34 @@ const char USAGE[] =
     "Input, one line per frame: the DirectInput key codes (decimal, 0..255,\n"
     "separated by spaces) that the keyboard read finds down in that frame; an\n"
     "empty line means no key down; a line holding only '!' makes that frame's\n"
-    "keyboard read fail. Codes 238..255 are never looked at.\n"
+    "keyboard read fail. Codes 238..255 are never looked at, and codes that no\n"
+    "key produces are never found down.\n"
     "Each frame: one keyboard poll, one game update, then one output line:\n"
     "  frame mode modetimer score hiscore timeleft lane row\n"
     "(lane and row as %.17g). A line that cannot be read stops the replay with\n"
-    "a message naming the line and exit status 2; end of input exits 0.\n";
+    "a message naming the line and exit status 2; end of input exits 0.\n"
+    "Like the game, the keyboard object writes its set-up line to DEBUG.TXT in\n"
+    "the working directory.\n";
 
 struct FrameInput {
     bool readFails = false;
     unsigned char state[CDx8Key::STATE_BYTES] = {};
 };
 
-FrameInput g_Frame;
+// Hands the frame's keys to the keyboard, or makes its read fail.
+void ApplyInput(const FrameInput& frame) {
+    if (frame.readFails) {
+        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
+    } else {
+        seam::HoldKeys(frame.state);
+    }
+}
 
-int ScriptedRead(unsigned char state[CDx8Key::STATE_BYTES]) {
-    if (g_Frame.readFails) return -1;
-    std::memcpy(state, g_Frame.state, CDx8Key::STATE_BYTES);
-    return 0;
+// The key messages the pump posts are not needed; they are only let go.
+void DropMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
 
 // Parses one key code: decimal digits only, 0..255.
@@ -79,15 +97,22 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, help ? stdout : stderr);
         return help ? 0 : 2;
     }
-    g_Key.SetKeyboardRead(ScriptedRead);
+    seam::UseHost(seam::Host::OFFSCREEN);
+    if (seam::OpenInputWindow() == nullptr) {
+        std::fputs("tovak-trace: cannot open a window on the offscreen host\n", stderr);
+        return 1;
+    }
     std::string line;
+    FrameInput input;
     for (long frame = 0; std::getline(std::cin, line); ++frame) {
         std::string fault;
-        if (!ParseLine(line, g_Frame, fault)) {
+        if (!ParseLine(line, input, fault)) {
             std::fprintf(stderr, "tovak-trace: line %ld: %s\n", frame + 1, fault.c_str());
             return 2;
         }
+        ApplyInput(input);
         g_Key.Poll();
+        DropMessages();
         UpdateGame();
         std::printf("%ld %d %d %d %d %d %.17g %.17g\n", frame, g_Mode, g_ModeTimer, g_Score,
                     g_HiScore, g_TimeLeft, g_Lane, g_Row);

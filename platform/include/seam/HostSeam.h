@@ -20,10 +20,15 @@ enum class Host {
 // offscreen host, message boxes are written to standard error.
 void UseHost(Host host);
 
+// Screen size reported by GetSystemMetrics; 0 x 0 (the start value) reports
+// the display's own.
+void SetScreenSize(int width, int height);
+
 // Switches the performance counter to a virtual one that starts at 0 and
 // counts `frequency` counts per second. It moves only by AdvanceCounter,
 // or, when `step` > 0, by `step` counts after every QueryPerformanceCounter
-// call; Sleep then advances it by its milliseconds instead of sleeping.
+// call. While it is in use, Sleep advances it by its milliseconds instead
+// of sleeping.
 void UseVirtualCounter(LONGLONG frequency, LONGLONG step = 0);
 void AdvanceCounter(LONGLONG counts);
 LONGLONG VirtualCounter();

@@ -1,12 +1,96 @@
 #include "host/Host.h"
 
+#include <windows.h>
+
+#include <cstring>
+
 #include "PlatformSeam.h"
+#include "win32/Activation.h"
+#include "win32/MessageQueue.h"
+#include "win32/WindowTable.h"
 
 namespace {
 
+// Trivially constructed, so usable from any static constructor or destructor.
 seam::Host g_Host = seam::Host::WINDOW;
 bool g_VideoStarted = false;
 HWND g_ActiveWindow = nullptr;
+Uint8 g_Keys[SDL_NUM_SCANCODES];
+seam::WindowShownHook g_FirstShownHook = nullptr;
+int g_ScreenWidth = 0;
+int g_ScreenHeight = 0;
+
+// Injected window events carry id 0: they are meant for our newest window.
+const Uint32 NEWEST_WINDOW = 0;
+const Uint32 WAIT_MILLISECONDS = 10;
+
+win32::Window* EventWindow(Uint32 windowId) {
+    return windowId == NEWEST_WINDOW ? win32::NewestWindow() : win32::FindWindowBySdlId(windowId);
+}
+
+WPARAM VirtualKey(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+    switch (scancode) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_RETURN: return 0x0D;
+    case SDL_SCANCODE_ESCAPE: return 0x1B;
+    case SDL_SCANCODE_SPACE: return 0x20;
+    case SDL_SCANCODE_LEFT: return 0x25;
+    case SDL_SCANCODE_UP: return 0x26;
+    case SDL_SCANCODE_RIGHT: return 0x27;
+    case SDL_SCANCODE_DOWN: return 0x28;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return 0x11;
+    default: return 0;
+    }
+}
+
+void HandleKey(const SDL_KeyboardEvent& key) {
+    const int scancode = key.keysym.scancode;
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return;
+    const bool down = key.type == SDL_KEYDOWN;
+    const bool wasDown = g_Keys[scancode] != 0;
+    g_Keys[scancode] = down ? 1 : 0;
+    if (g_ActiveWindow == nullptr) return;
+    // Repeat count 1, the scan code, the previous state and the transition.
+    LPARAM flags = 1 | (LPARAM(scancode & 0xFF) << 16) | (wasDown ? LPARAM(1) << 30 : 0) |
+                   (down ? 0 : LPARAM(1) << 31);
+    win32::PostToQueue(g_ActiveWindow, down ? WM_KEYDOWN : WM_KEYUP, VirtualKey(key.keysym.scancode),
+                       flags);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    win32::Window* window = EventWindow(event.windowID);
+    if (window == nullptr) return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (window->visible) win32::Activate(window->handle);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        win32::Deactivate(window->handle, true);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        win32::PostToQueue(window->handle, WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void PushInjected(SDL_Event& event) {
+    if (host::EnsureVideo()) SDL_PushEvent(&event);
+}
+
+void InjectWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    event.window.windowID = NEWEST_WINDOW;
+    PushInjected(event);
+}
 
 }  // namespace
 
@@ -15,6 +99,27 @@ namespace seam {
 void UseHost(Host host) {
     if (!g_VideoStarted) g_Host = host;
 }
+
+void SetScreenSize(int width, int height) {
+    g_ScreenWidth = width;
+    g_ScreenHeight = height;
+}
+
+void InjectKey(int sdlScancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
+    PushInjected(event);
+}
+
+void InjectFocus(bool gained) {
+    InjectWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+void InjectClose() { InjectWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+
+void OnWindowFirstShown(WindowShownHook hook) { g_FirstShownHook = hook; }
 
 }  // namespace seam
 
@@ -30,12 +135,55 @@ bool EnsureVideo() {
     return true;
 }
 
-bool HasDisplay() { return g_Host == seam::Host::WINDOW && EnsureVideo(); }
+bool HasDisplay() {
+    if (g_Host != seam::Host::WINDOW || !EnsureVideo()) return false;
+    // SDL falls back to its offscreen driver when no display can be reached.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+}
 
-SDL_Window* SdlWindow(HWND) { return nullptr; }
+SDL_Window* SdlWindow(HWND hWnd) {
+    win32::Window* window = win32::FindWindow(hWnd);
+    return window == nullptr ? nullptr : window->sdl;
+}
 
 HWND ActiveWindow() { return g_ActiveWindow; }
 
-void SetActiveWindow(HWND hWnd) { g_ActiveWindow = hWnd; }
+void SetActiveWindow(HWND hWnd) {
+    if (hWnd == nullptr) std::memset(g_Keys, 0, sizeof g_Keys);
+    g_ActiveWindow = hWnd;
+}
+
+void PumpEvents() {
+    if (!g_VideoStarted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) HandleKey(event.key);
+        if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+    }
+}
+
+const Uint8* KeyScancodes() { return g_Keys; }
+
+void WaitForEvent() {
+    if (EnsureVideo())
+        SDL_WaitEventTimeout(nullptr, WAIT_MILLISECONDS);
+    else
+        SDL_Delay(WAIT_MILLISECONDS);
+}
+
+void ScreenSize(int* width, int* height) {
+    *width = g_ScreenWidth;
+    *height = g_ScreenHeight;
+    if (*width > 0 && *height > 0) return;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (EnsureVideo()) SDL_GetDisplayBounds(0, &bounds);
+    *width = bounds.w;
+    *height = bounds.h;
+}
+
+void WindowFirstShown(HWND hWnd) {
+    if (g_FirstShownHook != nullptr) g_FirstShownHook(hWnd);
+}
 
 }  // namespace host

@@ -34,7 +34,16 @@ const Uint8* KeyScancodes();
 bool HasDisplay();
 
 // Records the window that has input focus (null for none); used by the
-// Win32 stand-in as focus moves.
+// Win32 stand-in as focus moves. Losing it forgets the keys held.
 void SetActiveWindow(HWND hWnd);
+
+// Blocks until an SDL event may be waiting (or a short while has passed).
+void WaitForEvent();
+
+// The primary screen's size: the seam's, else the display's.
+void ScreenSize(int* width, int* height);
+
+// Runs the seam's hook for a window shown for the first time.
+void WindowFirstShown(HWND hWnd);
 
 }  // namespace host

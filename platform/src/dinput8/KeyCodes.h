@@ -1,0 +1,22 @@
+// The map from SDL scancodes (USB usage positions) to DirectInput key codes
+// (set-1 scan codes, extended keys with bit 7 set).
+#pragma once
+
+#include <SDL.h>
+
+#include <span>
+
+#include <windef.h>
+
+namespace dinput8 {
+
+struct KeyMapping {
+    SDL_Scancode scancode;
+    BYTE code;
+};
+
+// Every key position that has a DirectInput key code. A code may appear more
+// than once where SDL tells two positions apart that Windows does not.
+std::span<const KeyMapping> KeyMap();
+
+}  // namespace dinput8

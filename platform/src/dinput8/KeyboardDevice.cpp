@@ -1,0 +1,64 @@
+#include "dinput8/KeyboardDevice.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dinput8/KeyCodes.h"
+#include "host/Host.h"
+
+namespace dinput8 {
+namespace {
+
+const DeviceFailureNames KEYBOARD_FAILURES = {
+    "SetDataFormat.Keyboard", "SetCooperativeLevel.Keyboard", "Acquire.Keyboard",
+    "GetDeviceState.Keyboard", "Poll.Keyboard",
+};
+
+const char* NameOfCode(BYTE code) {
+    for (const KeyMapping& key : KeyMap()) {
+        if (key.code == code) return SDL_GetScancodeName(key.scancode);
+    }
+    return "";
+}
+
+}  // namespace
+
+CKeyboardDevice::CKeyboardDevice() : CInputDevice(KEYBOARD_FAILURES, c_dfDIKeyboard) {
+    bool used[256] = {};
+    for (const KeyMapping& key : KeyMap()) used[key.code] = true;
+    for (int code = 0; code < 256; ++code) {
+        if (used[code]) m_Codes[m_CodeCount++] = static_cast<BYTE>(code);
+    }
+}
+
+void CKeyboardDevice::Describe(DIDEVICEINSTANCEA& instance) {
+    instance.guidInstance = GUID_SysKeyboard;
+    instance.guidProduct = GUID_SysKeyboard;
+    instance.dwDevType = DI8DEVTYPE_KEYBOARD | (DI8DEVTYPEKEYBOARD_PCENH << 8);
+    std::snprintf(instance.tszInstanceName, sizeof(instance.tszInstanceName), "Keyboard");
+    std::snprintf(instance.tszProductName, sizeof(instance.tszProductName), "Keyboard");
+}
+
+void CKeyboardDevice::DescribeDevice(DIDEVICEINSTANCEA& instance) const { Describe(instance); }
+
+void CKeyboardDevice::DescribeCaps(DIDEVCAPS& caps) const {
+    caps.dwDevType = DI8DEVTYPE_KEYBOARD | (DI8DEVTYPEKEYBOARD_PCENH << 8);
+    caps.dwButtons = static_cast<DWORD>(m_CodeCount);
+}
+
+void CKeyboardDevice::DescribeObject(int index, DIDEVICEOBJECTINSTANCEA& object) const {
+    BYTE code = m_Codes[index];
+    FillObject(object, GUID_Key, code, DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(code), 0,
+               NameOfCode(code));
+}
+
+void CKeyboardDevice::ReadState(void* data) {
+    BYTE state[256] = {};
+    const Uint8* down = host::KeyScancodes();
+    for (const KeyMapping& key : KeyMap()) {
+        if (down[key.scancode]) state[key.code] = 0x80;
+    }
+    std::memcpy(data, state, sizeof(state));
+}
+
+}  // namespace dinput8

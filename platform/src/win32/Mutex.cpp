@@ -1,0 +1,160 @@
+// Named mutexes as locked files in the user's runtime directory: per user
+// session, and the kernel drops the lock when the holding process ends, even
+// by a crash. Holders keep a shared lock; a probe for an exclusive lock tells
+// whether anyone holds the mutex.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/Failures.h"
+#include "win32/KernelObjects.h"
+#include "win32/WindowTable.h"
+
+namespace {
+
+const std::size_t MAX_FILE_NAME = 200;
+
+// Descriptor held by this process to a directory private to its user.
+class CPrivateDirectory {
+public:
+    CPrivateDirectory() : m_Fd(OpenRuntimeDirectory()) {
+        if (m_Fd < 0) m_Fd = OpenFallbackDirectory();
+    }
+    ~CPrivateDirectory() {
+        if (m_Fd >= 0) close(m_Fd);
+    }
+    CPrivateDirectory(const CPrivateDirectory&) = delete;
+    CPrivateDirectory& operator=(const CPrivateDirectory&) = delete;
+
+    int Fd() const { return m_Fd; }
+
+private:
+    static bool OwnedAndPrivate(int fd) {
+        struct stat info;
+        return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+               (info.st_mode & 077) == 0;
+    }
+
+    static int OpenChecked(const char* path, int extraFlags) {
+        int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | extraFlags);
+        if (fd >= 0 && !OwnedAndPrivate(fd)) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    static int OpenRuntimeDirectory() {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || runtime[0] != '/') return -1;
+        return OpenChecked(runtime, 0);
+    }
+
+    // In the shared /tmp nothing is followed: a link planted there makes
+    // the mutex unavailable rather than redirecting it.
+    static int OpenFallbackDirectory() {
+        char path[64];
+        std::snprintf(path, sizeof path, "/tmp/tovak-%u", unsigned(geteuid()));
+        if (mkdir(path, 0700) != 0 && errno != EEXIST) return -1;
+        return OpenChecked(path, O_NOFOLLOW);
+    }
+
+    int m_Fd;
+};
+
+// The name as a plain file name: every byte outside [A-Za-z0-9_-] becomes
+// %XX, so no name can reach outside the directory.
+bool MutexFileName(LPCSTR name, std::string* fileName) {
+    static const char HEX[] = "0123456789ABCDEF";
+    fileName->clear();
+    for (const char* p = name; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '_' || c == '-';
+        if (plain) {
+            *fileName += char(c);
+        } else {
+            *fileName += '%';
+            *fileName += HEX[c >> 4];
+            *fileName += HEX[c & 15];
+        }
+    }
+    *fileName += ".mutex";
+    return fileName->size() <= MAX_FILE_NAME;
+}
+
+int OpenMutexFile(LPCSTR name, bool create) {
+    std::string fileName;
+    if (name == nullptr || !MutexFileName(name, &fileName)) {
+        errno = EINVAL;
+        return -1;
+    }
+    CPrivateDirectory directory;
+    if (directory.Fd() < 0) return -1;
+    int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0);
+    return openat(directory.Fd(), fileName.c_str(), flags, 0600);
+}
+
+// True when some open handle, in any process, holds the mutex behind fd.
+bool IsHeld(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+
+HANDLE Hold(int fd) {
+    while (flock(fd, LOCK_SH) != 0) {
+        if (errno != EINTR) {
+            win32::SetLastErrorFromErrno();
+            close(fd);
+            return nullptr;
+        }
+    }
+    return win32::AddKernelObject(win32::KernelKind::MUTEX, fd);
+}
+
+}  // namespace
+
+HANDLE WINAPI OpenMutexA(DWORD, BOOL, LPCSTR name) {
+    long failure = 0;
+    if (seam::ShouldFail("OpenMutexA", &failure)) {
+        win32::SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    int fd = OpenMutexFile(name, false);
+    if (fd < 0) {
+        win32::SetLastErrorFromErrno();
+        return nullptr;
+    }
+    if (!IsHeld(fd)) {
+        close(fd);
+        win32::SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    return Hold(fd);
+}
+
+HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
+    long failure = 0;
+    if (seam::ShouldFail("CreateMutexA", &failure)) {
+        win32::SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    int fd = OpenMutexFile(name, true);
+    if (fd < 0) {
+        win32::SetLastErrorFromErrno();
+        return nullptr;
+    }
+    bool existed = IsHeld(fd);
+    HANDLE handle = Hold(fd);
+    if (handle != nullptr) win32::SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}

@@ -1,0 +1,97 @@
+// The performance counter, Sleep and the multimedia timer period. All state
+// is trivially initialised: the frame timer uses these during static
+// construction, before main.
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <sched.h>
+#include <time.h>
+
+#include "PlatformSeam.h"
+
+namespace {
+
+// The real counter counts nanoseconds of the monotonic clock.
+const LONGLONG REAL_FREQUENCY = 1000000000;
+
+bool g_Virtual = false;
+LONGLONG g_VirtualFrequency = 0;
+LONGLONG g_VirtualNow = 0;
+LONGLONG g_VirtualStep = 0;
+int g_PeriodRequests = 0;
+
+LONGLONG RealNow() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return LONGLONG(now.tv_sec) * REAL_FREQUENCY + now.tv_nsec;
+}
+
+void RealSleep(DWORD milliseconds) {
+    if (milliseconds == 0) {
+        sched_yield();
+        return;
+    }
+    timespec wait{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&wait, &wait) != 0) {
+    }
+}
+
+}  // namespace
+
+namespace seam {
+
+void UseVirtualCounter(LONGLONG frequency, LONGLONG step) {
+    g_Virtual = true;
+    g_VirtualFrequency = frequency;
+    g_VirtualNow = 0;
+    g_VirtualStep = step;
+}
+
+void AdvanceCounter(LONGLONG counts) { g_VirtualNow += counts; }
+
+LONGLONG VirtualCounter() { return g_VirtualNow; }
+
+void UseRealCounter() { g_Virtual = false; }
+
+}  // namespace seam
+
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    if (frequency == nullptr) return FALSE;
+    frequency->QuadPart = g_Virtual ? g_VirtualFrequency : REAL_FREQUENCY;
+    return TRUE;
+}
+
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count) {
+    if (count == nullptr) return FALSE;
+    if (!g_Virtual) {
+        count->QuadPart = RealNow();
+        return TRUE;
+    }
+    count->QuadPart = g_VirtualNow;
+    g_VirtualNow += g_VirtualStep;
+    return TRUE;
+}
+
+void WINAPI Sleep(DWORD milliseconds) {
+    if (!g_Virtual) {
+        RealSleep(milliseconds);
+        return;
+    }
+    // Virtual time passes instead; tests never wait.
+    g_VirtualNow += LONGLONG(milliseconds) * g_VirtualFrequency / 1000;
+}
+
+// Linux already schedules timers far finer than a millisecond, so a period
+// request only has to be matched by its release.
+MMRESULT WINAPI timeBeginPeriod(UINT period) {
+    if (period == 0) return TIMERR_NOCANDO;
+    ++g_PeriodRequests;
+    return TIMERR_NOERROR;
+}
+
+MMRESULT WINAPI timeEndPeriod(UINT period) {
+    if (period == 0 || g_PeriodRequests == 0) return TIMERR_NOCANDO;
+    --g_PeriodRequests;
+    return TIMERR_NOERROR;
+}
