@@ -1,8 +1,5 @@
 // Interim steps of the run until their own files arrive; each goes when its
-// real definition does. Without a device the run ends before the window is
-// shown.
+// real definition does.
 #include "app/Dx8App.h"
-
-int CDx8App::InitD3D() { return -1; }
 
 int CDx8App::ChangeWindow() { return -1; }
