@@ -1,13 +1,14 @@
 // The game's text per frame: its centre line and the three value lines,
-// printed through CDx8Font into a 640 x 480 back buffer, with the count of
-// heap allocations each frame makes (0 once the glyphs have been seen).
+// printed through CDx8Font into the software device's 640 x 480 back
+// buffer, with the count of heap allocations each frame makes (0 once the
+// glyphs have been seen).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
 
 #include "gfx/Dx8Font.h"
-#include "tests/platform/TextTestDevice.h"
+#include "tests/platform/D3dTestDevice.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ void PrintGameText(CDx8Font& font, int frame) {
 }
 
 void BM_GameTextLines(benchmark::State& state) {
-    CTextTestDevice device;
+    d3dtest::TestDevice device;
     CDx8Font font;
-    if (font.Create(&device, 10, 0) != 0) {
+    if (device.device == nullptr || font.Create(device.device, 10, 0) != 0) {
         state.SkipWithError("no font");
         return;
     }
@@ -43,10 +44,10 @@ BENCHMARK(BM_GameTextLines);
 // Font creation (fontconfig lookup, faces) and the first frame, which
 // rasterises every glyph it draws.
 void BM_CreateFontAndFirstFrame(benchmark::State& state) {
-    CTextTestDevice device;
+    d3dtest::TestDevice device;
     for (auto _ : state) {
         CDx8Font font;
-        font.Create(&device, 10, 0);
+        font.Create(device.device, 10, 0);
         PrintGameText(font, 0);
     }
 }
