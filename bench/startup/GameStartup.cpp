@@ -9,7 +9,6 @@
 #include <seam/InputSeam.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -27,7 +26,7 @@ const double JUMP_LANES[] = {-1, 1, -2, 2};
 const double JUMP_ROWS[] = {2, 2, 1, 1};
 
 int g_Presented = 0;
-std::chrono::steady_clock::time_point g_LastPresent;
+double g_LastPresent = 0;
 std::vector<double> g_FrameMicros;
 
 void Hold(int code) {
@@ -56,10 +55,10 @@ int SafeJump() {
 }
 
 void OnWorkFrame(const seam::PresentedFrame&) {
-    auto now = std::chrono::steady_clock::now();
+    double now = startup::NowMicros();
     bool jumping = g_Mode == MODE_RUN && g_ModeTimer > 0;
     if (jumping && g_Presented > 0) {
-        g_FrameMicros.push_back(std::chrono::duration<double, std::micro>(now - g_LastPresent).count());
+        g_FrameMicros.push_back(now - g_LastPresent);
     }
     g_Presented++;
     if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? KEY_Z : -1);
@@ -71,7 +70,7 @@ void OnWorkFrame(const seam::PresentedFrame&) {
         seam::ObservePresentedFrames(nullptr);
         seam::InjectClose();
     }
-    g_LastPresent = std::chrono::steady_clock::now();
+    g_LastPresent = startup::NowMicros();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "bench/startup/StartupReport.h"
@@ -17,15 +16,15 @@ int main(int, char**) {
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!renderer) return 1;
     std::vector<double> frameMicros;
-    auto last = std::chrono::steady_clock::now();
+    double last = startup::NowMicros();
     for (int frame = 0; frame < startup::FRAMES; frame++) {
         SDL_PumpEvents();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
         if (frame == 0) startup::ReportFirstFrame();
-        auto now = std::chrono::steady_clock::now();
-        if (frame > 0) frameMicros.push_back(std::chrono::duration<double, std::micro>(now - last).count());
+        double now = startup::NowMicros();
+        if (frame > 0) frameMicros.push_back(now - last);
         last = now;
     }
     startup::ReportPeakMemory();

@@ -10,11 +10,17 @@ namespace startup {
 // Frames each program presents before it reports its peak memory.
 const int FRAMES = 60;
 
-// "first-frame SECONDS" on the monotonic clock, which the launcher also reads.
-inline void ReportFirstFrame() {
+// The monotonic clock, which the launcher also reads, in microseconds. (Not
+// <chrono>: its literals do not survive our Shift-JIS execution charset.)
+inline double NowMicros() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("first-frame %.6f\n", now.tv_sec + now.tv_nsec / 1e9);
+    return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+// "first-frame SECONDS" on the monotonic clock.
+inline void ReportFirstFrame() {
+    std::printf("first-frame %.6f\n", NowMicros() / 1e6);
     std::fflush(stdout);
 }
 

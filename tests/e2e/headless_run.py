@@ -21,6 +21,9 @@ import screen_model  # noqa: E402
 
 Z, S, D, C = 44, 31, 32, 46
 TEXT_HEIGHT = 18
+TEXT_LIGHTENS = 120
+SPACE_GAP = 3
+MIN_DIGIT_WIDTH = 3
 CHAR_WIDTH = 12
 VALUE_LINES = [(0, 32, "HI 000"), (0, 48, "SCORE 000"), (0, 64, "TIME 00")]
 CENTRE_LINES = {game_model.TITLE: (264, 236, "PRESS Z BUTTON"),
@@ -114,13 +117,22 @@ def inside(boxes, x, y):
 
 
 def text_columns(shot, expected, box):
+    """Columns of the box where white text lightens the screen the model shows."""
     left, top, right, bottom = box
     return sorted({x for y in range(max(top, 0), bottom) for x in range(left, right)
-                   if shot[y][x] == screen_model.WHITE and shot[y][x] != expected[y][x]})
+                   if sum(shot[y][x]) >= sum(expected[y][x]) + TEXT_LIGHTENS})
 
 
-def widest_gap(columns):
-    return max((b - a for a, b in zip(columns, columns[1:])), default=0)
+def last_word_start(columns):
+    """The first column of the text after its last gap of blank columns."""
+    starts = [b for a, b in zip(columns, columns[1:]) if b - a > SPACE_GAP]
+    return starts[-1] if starts else None
+
+
+def tens_place_blank(sixty, nine):
+    """"READY?  9" starts its number at least one digit later than "READY? 60"."""
+    start60, start9 = last_word_start(sixty), last_word_start(nine)
+    return start60 is not None and start9 is not None and start9 >= start60 + MIN_DIGIT_WIDTH
 
 
 def check_capture(name, shot, state, bitmaps, faults):
@@ -172,10 +184,10 @@ def main():
             models[mark] = check_capture(mark, shots[mark], states[frame], bitmaps, faults)
         if "ready-60" in shots and "ready-9" in shots:
             box = text_boxes(game_model.READY)[-1]
-            gap60 = widest_gap(text_columns(shots["ready-60"], models["ready-60"], box))
-            gap9 = widest_gap(text_columns(shots["ready-9"], models["ready-9"], box))
-            if gap9 <= gap60 + 3:
-                faults.append(f"'READY?  9' shows no leading blank (gaps {gap60}, {gap9})")
+            sixty = text_columns(shots["ready-60"], models["ready-60"], box)
+            nine = text_columns(shots["ready-9"], models["ready-9"], box)
+            if not tens_place_blank(sixty, nine):
+                faults.append("'READY?  9' does not show a blank in place of the tens")
     finally:
         shutil.rmtree(work)
     for fault in faults:
