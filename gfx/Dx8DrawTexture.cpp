@@ -1,0 +1,65 @@
+#include "gfx/Dx8Draw.h"
+
+#include <d3dx8.h>
+
+#include <cstring>
+
+#include "gfx/Bmp.h"
+#include "gfx/PngSize.h"
+#include "gfx/ReleaseInterface.h"
+
+int CDx8Draw::CreateTexture(unsigned int slot, const char* fileName, D3DCOLOR colorKey) {
+    if (!m_Init || !m_Ready || slot >= (unsigned int)TEXTURE_SLOTS) return -1;
+    // A name cut to fit the record would reload another file after a reset.
+    if (std::strlen(fileName) >= (size_t)TEXTURE_FILE_SIZE) return -1;
+    ReleaseInterface(m_pTexture[slot]);
+    m_TexWidth[slot] = 1;
+    m_TexHeight[slot] = 1;
+    D3DCOLOR key = SizeFromFile(slot, fileName, colorKey);
+
+    DWORD usage = m_CanRenderTarget ? D3DUSAGE_RENDERTARGET : 0;
+    HRESULT result = D3DXCreateTextureFromFileExA(
+        m_pDevice, fileName, m_TexWidth[slot], m_TexHeight[slot], 0, usage, D3DFMT_A8R8G8B8,
+        D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_LINEAR, key, nullptr, nullptr,
+        &m_pTexture[slot]);
+    if (FAILED(result)) return -1;
+
+    m_ColorKey[slot] = key;
+    // RestoreTextures passes the slot's own record back in.
+    if (fileName != m_TexFile[slot]) std::strcpy(m_TexFile[slot], fileName);
+    m_Loaded[slot] = true;
+    Log("CDx8Draw::CreateTexture Succeeded. / texfile %s", fileName);
+    return 0;
+}
+
+// Sets the slot's texture size from the file's own header and returns the
+// colour key to load with.
+D3DCOLOR CDx8Draw::SizeFromFile(unsigned int slot, const char* fileName, D3DCOLOR colorKey) {
+    if (std::strstr(fileName, ".bmp")) return SizeFromBitmap(slot, fileName, colorKey);
+    LONG width = 0;
+    LONG height = 0;
+    // A header size of 0 or beyond 2^31 is no image; such a file keeps 1 x 1.
+    if (std::strstr(fileName, ".png") && GetPngSize(fileName, &width, &height) == PNG_SIZE_READ &&
+        width > 0 && height > 0) {
+        m_TexWidth[slot] = width;
+        m_TexHeight[slot] = height;
+    }
+    return COLORKEY_BLACK;
+}
+
+// Textures from bitmaps are squares: the larger rounded side wins.
+D3DCOLOR CDx8Draw::SizeFromBitmap(unsigned int slot, const char* fileName, D3DCOLOR colorKey) {
+    CBmp bmp;
+    if (bmp.LoadBmp(fileName) != CBmp::BMP_LOADED) return COLORKEY_BLACK;
+    int width = NextPowerOfTwo(bmp.GetWidth());
+    int height = NextPowerOfTwo(bmp.GetHeight());
+    m_TexWidth[slot] = m_TexHeight[slot] = width > height ? width : height;
+    return colorKey == COLORKEY_FROM_BITMAP ? bmp.GetColor(0, 0) : colorKey;
+}
+
+int CDx8Draw::RestoreTextures() {
+    SetDefaultStates();
+    for (unsigned int slot = 0; slot < (unsigned int)TEXTURE_SLOTS; ++slot)
+        if (m_Loaded[slot]) CreateTexture(slot, m_TexFile[slot], m_ColorKey[slot]);
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "gfx/Dx8Font.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+CDx8Font::CDx8Font()
+    : CLogBase("DEBUG.TXT"), m_pFont(0), m_Color(0xFFFFFFFF), m_Init(false), m_Ready(false) {}
+
+CDx8Font::~CDx8Font() { Release(); }
+
+int CDx8Font::Create(IDirect3DDevice8* pDevice, int height, int width) {
+    m_Init = true;
+    HFONT hFont = CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                              SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "System");
+    if (hFont == 0) {
+        Log("CreateFont error");
+        return -1;
+    }
+    const HRESULT result = D3DXCreateFont(pDevice, hFont, &m_pFont);
+    // The D3DX font keeps its own copy of the description.
+    DeleteObject(hFont);
+    if (FAILED(result)) {
+        m_pFont = 0;
+        Log("D3DXCreateFontIndirect FALSE");
+        return -1;
+    }
+    Log("CreateFont正常成功。\n");
+    m_Ready = true;
+    return 0;
+}
+
+void CDx8Font::Release() {
+    if (m_pFont != 0) {
+        m_pFont->Release();
+        m_pFont = 0;
+    }
+    m_Ready = false;
+}
+
+int CDx8Font::Print(int x, int y, const char* format, ...) {
+    char text[PRINT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (!m_Init || !m_Ready) return -1;
+    RECT rect = {x, y, TARGET_WIDTH, TARGET_HEIGHT};
+    m_pFont->DrawTextA(text, -1, &rect, DT_EXPANDTABS | DT_LEFT | DT_TOP, m_Color);
+    return 0;
+}

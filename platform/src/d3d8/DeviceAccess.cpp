@@ -1,0 +1,48 @@
+#include "d3d8/DeviceAccess.h"
+
+#include <algorithm>
+
+#include "d3d8/Device.h"
+#include "d3d8/Rasterizer.h"
+
+namespace d3d8 {
+
+bool GetTargetPixels(IDirect3DDevice8* device, TargetPixels* target) {
+    CDevice* ours = dynamic_cast<CDevice*>(device);
+    CSurface* bb = ours ? ours->BackBuffer() : nullptr;
+    if (!bb) return false;
+    *target = {bb->Bits(), bb->Pitch(), int(bb->Width()), int(bb->Height()), bb->Format()};
+    return true;
+}
+
+void BlendCoverageSpan(const TargetPixels& target, int x, int y, const BYTE* coverage, int count,
+                       D3DCOLOR color) {
+    const FormatLayout* layout = LayoutOf(target.format);
+    if (!layout || y < 0 || y >= target.height) return;
+    const int first = std::max(x, 0), last = std::min(x + count, target.width);
+    const int alpha = static_cast<int>(color >> 24);
+    BYTE* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    for (int px = first; px < last; ++px) {
+        const int a = Mul255(alpha, coverage[px - x]);
+        if (a == 0) continue;
+        BYTE* p = row + px * layout->bytes;
+        const DWORD dst = UnpackPixel(*layout, ReadRaw(*layout, p));
+        DWORD out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int s = shift == 24 ? a : static_cast<int>((color >> shift) & 0xff);
+            const int d = static_cast<int>((dst >> shift) & 0xff);
+            out |= static_cast<DWORD>(std::min(255, Mul255(s, a) + Mul255(d, 255 - a))) << shift;
+        }
+        WriteRaw(*layout, p, PackPixel(*layout, out));
+    }
+}
+
+void AddDefaultPoolResource(IDirect3DDevice8* device) {
+    if (CDevice* ours = dynamic_cast<CDevice*>(device)) ours->AddForeignResource();
+}
+
+void RemoveDefaultPoolResource(IDirect3DDevice8* device) {
+    if (CDevice* ours = dynamic_cast<CDevice*>(device)) ours->RemoveForeignResource();
+}
+
+}  // namespace d3d8

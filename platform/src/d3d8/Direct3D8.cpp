@@ -1,0 +1,122 @@
+// The Direct3D object: the desktop's display mode, format checks and device
+// creation for the one adapter.
+#include <SDL.h>
+
+#include <d3d8.h>
+
+#include "d3d8/Device.h"
+#include "d3d8/SeamState.h"
+#include "host/Failures.h"
+#include "host/Host.h"
+
+namespace d3d8 {
+namespace {
+
+bool Fails(const char* op, HRESULT* hr) {
+    long result = 0;
+    if (!seam::ShouldFail(op, &result)) return false;
+    *hr = static_cast<HRESULT>(result);
+    return true;
+}
+
+D3DFORMAT DesktopFormatOf(Uint32 sdlFormat) {
+    switch (SDL_BITSPERPIXEL(sdlFormat)) {
+        case 15: return D3DFMT_X1R5G5B5;
+        case 16: return D3DFMT_R5G6B5;
+        default: return D3DFMT_X8R8G8B8;
+    }
+}
+
+bool ReadDesktopMode(D3DDISPLAYMODE* mode) {
+    if (ChosenDesktopMode(mode)) return true;
+    SDL_DisplayMode sdl;
+    if (!host::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &sdl) != 0) return false;
+    mode->Width = static_cast<UINT>(sdl.w);
+    mode->Height = static_cast<UINT>(sdl.h);
+    mode->RefreshRate = static_cast<UINT>(sdl.refresh_rate > 0 ? sdl.refresh_rate : 60);
+    mode->Format = DesktopFormatOf(sdl.format);
+    return true;
+}
+
+const char* CreateDeviceOp(D3DDEVTYPE type, DWORD behavior) {
+    const bool hardware = (behavior & D3DCREATE_HARDWARE_VERTEXPROCESSING) != 0;
+    if (type == D3DDEVTYPE_HAL) return hardware ? "CreateDevice.HAL.HW" : "CreateDevice.HAL.SW";
+    return hardware ? "CreateDevice.REF.HW" : "CreateDevice.REF.SW";
+}
+
+class CDirect3D8 final : public IDirect3D8 {
+public:
+    HRESULT QueryInterface(REFIID, void** ppvObject) override {
+        if (ppvObject) *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_Refs; }
+    ULONG Release() override {
+        const ULONG refs = --m_Refs;
+        if (refs == 0) delete this;
+        return refs;
+    }
+
+    HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* pMode) override {
+        if (adapter != D3DADAPTER_DEFAULT || !pMode) return D3DERR_INVALIDCALL;
+        HRESULT hr;
+        if (Fails("GetAdapterDisplayMode", &hr)) return hr;
+        return ReadDesktopMode(pMode) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+    HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
+                              D3DRESOURCETYPE resourceType, D3DFORMAT format) override {
+        if (adapter != D3DADAPTER_DEFAULT || (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF))
+            return D3DERR_INVALIDCALL;
+        HRESULT hr;
+        if (Fails("CheckDeviceFormat", &hr)) return hr;
+        if (Fails(type == D3DDEVTYPE_REF ? "CheckDeviceFormat.REF" : "CheckDeviceFormat.HAL", &hr))
+            return hr;
+        if (!IsBackBufferFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
+        switch (resourceType) {
+            case D3DRTYPE_TEXTURE:
+                return IsTextureFormat(format) &&
+                               (usage & ~DWORD(D3DUSAGE_RENDERTARGET)) == 0
+                           ? D3D_OK
+                           : D3DERR_NOTAVAILABLE;
+            case D3DRTYPE_SURFACE:
+                if (usage & D3DUSAGE_DEPTHSTENCIL)
+                    return format == D3DFMT_D16 || format == D3DFMT_D16_LOCKABLE ? D3D_OK
+                                                                                 : D3DERR_NOTAVAILABLE;
+                return IsBackBufferFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+            default:
+                return D3DERR_NOTAVAILABLE;
+        }
+    }
+
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND hFocusWindow, DWORD behavior,
+                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** ppDevice) override {
+        if (!ppDevice) return D3DERR_INVALIDCALL;
+        *ppDevice = nullptr;
+        if (adapter != D3DADAPTER_DEFAULT || !params ||
+            (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF))
+            return D3DERR_INVALIDCALL;
+        const DWORD processing = behavior & (D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                             D3DCREATE_SOFTWARE_VERTEXPROCESSING | 0x80);
+        if (processing == 0) return D3DERR_INVALIDCALL;
+        HRESULT hr;
+        if (Fails(CreateDeviceOp(type, behavior), &hr)) return hr;
+        CDevice* device = nullptr;
+        hr = CDevice::Create(this, hFocusWindow, *params, &device);
+        *ppDevice = device;
+        return hr;
+    }
+
+private:
+    ~CDirect3D8() = default;
+    ULONG m_Refs = 1;
+};
+
+}  // namespace
+}  // namespace d3d8
+
+IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
+    long result = 0;
+    if (sdkVersion != D3D_SDK_VERSION || seam::ShouldFail("Direct3DCreate8", &result)) return nullptr;
+    return new d3d8::CDirect3D8();
+}

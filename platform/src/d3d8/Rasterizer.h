@@ -1,0 +1,74 @@
+// The software device's rasteriser: triangles of pre-transformed vertices
+// with Direct3D 8's rules (pixel centres at integer coordinates, the top-left
+// fill rule), texture stage 0 and the blend and depth state, plus a fast path
+// for the axis-aligned, unscaled quads sprites are made of.
+#pragma once
+
+#include <cstdint>
+
+#include <d3d8.h>
+
+#include "d3d8/PixelFormat.h"
+
+namespace d3d8 {
+
+// The one vertex format the device draws (0x144): position in screen pixels,
+// reciprocal w, diffuse colour, one texture coordinate pair. 28 bytes.
+struct Vertex {
+    float x, y, z, rhw;
+    DWORD diffuse;
+    float u, v;
+};
+static_assert(sizeof(Vertex) == 28);
+
+// The device state one draw call works with.
+struct RasterState {
+    DWORD colorOp, colorArg1, colorArg2;
+    DWORD alphaOp, alphaArg1, alphaArg2;
+    DWORD addressU, addressV, borderColor;
+    DWORD magFilter, minFilter;
+    bool blendEnable;
+    DWORD srcBlend, destBlend;
+    bool zEnable, zWrite;
+    DWORD zFunc;
+    DWORD cullMode;
+};
+
+struct TextureView {
+    const BYTE* bits;  // 32-bit texels, level 0
+    int pitch;
+    int width, height;
+    bool opaque;  // X8R8G8B8: alpha reads as 255
+};
+
+struct RenderTarget {
+    BYTE* bits;
+    int pitch;
+    int width, height;
+    const FormatLayout* layout;
+    WORD* depth;  // D16 buffer of the same size, or null
+    int depthPitch;  // in WORDs
+};
+
+struct DrawContext {
+    RasterState state;
+    const TextureView* texture;  // null: the stage reads white
+    RenderTarget target;
+    bool fastPath;
+};
+
+void DrawTriangle(const DrawContext& ctx, const Vertex& a, const Vertex& b, const Vertex& c);
+
+// Draws the strip top-left, top-right, bottom-left, bottom-right when it is an
+// axis-aligned quad at whole pixels with one texel per pixel and one colour,
+// giving exactly the pixels DrawTriangle would; false (nothing drawn) when the
+// quad is not of that kind.
+bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v);
+
+// round(a * b / 255) for a, b in 0..255.
+inline int Mul255(int a, int b) {
+    const int p = a * b + 128;
+    return (p + (p >> 8)) >> 8;
+}
+
+}  // namespace d3d8

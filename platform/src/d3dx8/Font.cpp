@@ -1,0 +1,106 @@
+// D3DXCreateFont and the font object: text laid out by the glyph cache and
+// blended straight into the device's render target, so no render state,
+// texture or shader of the device is touched. The font counts as a resource
+// of the device's default pool while it lives, so Reset refuses meanwhile.
+// Of the DT_ flags only the left and top alignment (both zero) and
+// DT_EXPANDTABS are made; a call with any other flag draws nothing and
+// returns 0.
+#include <d3dx8.h>
+#include <wingdi.h>
+
+#include "d3d8/DeviceAccess.h"
+#include "d3d8/PixelFormat.h"
+#include "d3dx8/FontLayout.h"
+#include "host/Failures.h"
+#include "win32/GdiFont.h"
+
+namespace d3dx {
+namespace {
+
+const DWORD SUPPORTED_FORMAT_FLAGS = DT_EXPANDTABS;
+
+class CD3DXFont final : public ID3DXFont {
+public:
+    explicit CD3DXFont(IDirect3DDevice8* pDevice) : m_pDevice(pDevice) {
+        m_pDevice->AddRef();
+        d3d8::AddDefaultPoolResource(m_pDevice);
+    }
+
+    int Open(const LOGFONTA& description) { return m_Glyphs.Open(description); }
+
+    HRESULT QueryInterface(REFIID, void** ppvObject) override {
+        if (ppvObject != nullptr) *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    ULONG AddRef() override { return ++m_References; }
+
+    ULONG Release() override {
+        const ULONG left = --m_References;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    INT DrawTextA(LPCSTR pString, INT Count, LPRECT pRect, DWORD Format,
+                  D3DCOLOR Color) override {
+        if (pString == nullptr || pRect == nullptr || Count < -1 ||
+            (Format & ~SUPPORTED_FORMAT_FLAGS) != 0)
+            return 0;
+        const bool expandTabs = (Format & DT_EXPANDTABS) != 0;
+        d3d8::TargetPixels target{};
+        if (d3d8::GetTargetPixels(m_pDevice, &target))
+            return DrawTextInto(m_Glyphs, pString, Count, *pRect, expandTabs, Color, target);
+        return DrawThroughLock(pString, Count, *pRect, expandTabs, Color);
+    }
+
+private:
+    ~CD3DXFont() {
+        d3d8::RemoveDefaultPoolResource(m_pDevice);
+        m_pDevice->Release();
+    }
+
+    // A device of another make: its render target, locked through the
+    // Direct3D interface.
+    INT DrawThroughLock(LPCSTR pString, INT Count, const RECT& rect, bool expandTabs,
+                        D3DCOLOR Color) {
+        IDirect3DSurface8* pSurface = nullptr;
+        if (FAILED(m_pDevice->GetRenderTarget(&pSurface))) return 0;
+        INT height = 0;
+        D3DSURFACE_DESC desc{};
+        D3DLOCKED_RECT locked{};
+        if (SUCCEEDED(pSurface->GetDesc(&desc)) && d3d8::LayoutOf(desc.Format) != nullptr &&
+            SUCCEEDED(pSurface->LockRect(&locked, nullptr, 0))) {
+            const d3d8::TargetPixels target{static_cast<BYTE*>(locked.pBits), locked.Pitch,
+                                            static_cast<int>(desc.Width),
+                                            static_cast<int>(desc.Height), desc.Format};
+            height = DrawTextInto(m_Glyphs, pString, Count, rect, expandTabs, Color, target);
+            pSurface->UnlockRect();
+        }
+        pSurface->Release();
+        return height;
+    }
+
+    ULONG m_References = 1;
+    IDirect3DDevice8* m_pDevice;
+    CFontGlyphs m_Glyphs;
+};
+
+}  // namespace
+}  // namespace d3dx
+
+HRESULT WINAPI D3DXCreateFont(LPDIRECT3DDEVICE8 pDevice, HFONT hFont, LPD3DXFONT* ppFont) {
+    if (ppFont == nullptr) return D3DERR_INVALIDCALL;
+    *ppFont = nullptr;
+    long failure = 0;
+    if (seam::ShouldFail("D3DXCreateFont", &failure)) return static_cast<HRESULT>(failure);
+    LOGFONTA description{};
+    if (pDevice == nullptr || !gdi::FontDescription(hFont, &description))
+        return D3DERR_INVALIDCALL;
+    auto* pFont = new d3dx::CD3DXFont(pDevice);
+    if (pFont->Open(description) != 0) {
+        pFont->Release();
+        return E_FAIL;
+    }
+    *ppFont = pFont;
+    return D3D_OK;
+}

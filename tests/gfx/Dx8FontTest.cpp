@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "PlatformSeam.h"
+#include "gfx/Dx8Font.h"
+#include "tests/platform/TextTestDevice.h"
+#include "win32/GdiFont.h"
+
+namespace {
+
+const std::uint32_t WHITE = 0xFFFFFFFF;
+
+std::string ReadLog() {
+    std::ifstream in("DEBUG.TXT", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int lit = 0, white = 0;
+};
+
+Box LitBox(const CTextTestSurface& target) {
+    Box b;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint32_t p = target.Pixel32(x, y);
+            if (p == 0) continue;
+            ++b.lit;
+            b.white += p == WHITE;
+            b.left = std::min(b.left, x);
+            b.top = std::min(b.top, y);
+            b.right = std::max(b.right, x + 1);
+            b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
+}
+
+class Dx8Font : public ::testing::Test {
+protected:
+    // Each test logs in a directory of its own: CTest runs tests side by
+    // side, and every object of the framework writes "DEBUG.TXT".
+    void SetUp() override {
+        seam::ClearFailures();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_Home = std::filesystem::current_path();
+        m_Dir = std::filesystem::temp_directory_path() /
+                (std::string("tovak-font-") + info->name());
+        std::filesystem::create_directories(m_Dir);
+        std::filesystem::current_path(m_Dir);
+    }
+    void TearDown() override {
+        seam::ClearFailures();
+        std::filesystem::current_path(m_Home);
+        std::filesystem::remove_all(m_Dir);
+    }
+    std::filesystem::path m_Home, m_Dir;
+    CTextTestDevice device{D3DFMT_A8R8G8B8, 4};
+};
+
+TEST_F(Dx8Font, PrintWithoutAFontDrawsNothing) {
+    CDx8Font font;
+    EXPECT_EQ(font.Print(0, 48, "SCORE %d", 12), -1);
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    font.Release();
+    seam::FailCall("CreateFontA", 1, 0);
+    EXPECT_EQ(font.Create(&device, 10, 0), -1);
+    EXPECT_EQ(font.Print(0, 48, "SCORE %d", 12), -1);
+    EXPECT_TRUE(device.m_Target.Blank());
+    EXPECT_EQ(device.m_References, 1u);
+}
+
+TEST_F(Dx8Font, EachCreationFailureLogsItsLine) {
+    const int gdiFonts = gdi::LiveFontCount();
+    CDx8Font font;
+    seam::FailCall("CreateFontA", 1, 0);
+    EXPECT_EQ(font.Create(&device, 10, 0), -1);
+    seam::FailCall("D3DXCreateFont", 1, E_OUTOFMEMORY);
+    EXPECT_EQ(font.Create(&device, 10, 0), -1);
+    EXPECT_EQ(ReadLog(), "CreateFont error\nD3DXCreateFontIndirect FALSE\n");
+    EXPECT_EQ(gdi::LiveFontCount(), gdiFonts);  // the GDI font is not left behind
+    EXPECT_EQ(font.Print(0, 0, "HI %d", 100), -1);
+    EXPECT_TRUE(device.m_Target.Blank());
+}
+
+TEST_F(Dx8Font, SuccessLogsItsShiftJisLineAndAnEmptyLine) {
+    const int gdiFonts = gdi::LiveFontCount();
+    CDx8Font font;
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    EXPECT_EQ(ReadLog(), std::string("CreateFont\x90\xB3\x8F\xED\x90\xAC\x8C\xF7\x81\x42\n\n"));
+    EXPECT_EQ(gdi::LiveFontCount(), gdiFonts);
+}
+
+TEST_F(Dx8Font, ScoreDrawsOpaqueWhiteInItsBoxFromItsCorner) {
+    CDx8Font font;
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    EXPECT_EQ(font.Print(0, 48, "SCORE %d", 12), 0);
+    const Box b = LitBox(device.m_Target);
+    ASSERT_GT(b.lit, 0);
+    EXPECT_GT(b.white, 20);
+    EXPECT_LE(b.left, 1);
+    EXPECT_GE(b.top, 48);
+    EXPECT_LE(b.bottom, 64);
+    EXPECT_GT(b.right, 40);
+    EXPECT_LT(b.right, 80);
+}
+
+TEST_F(Dx8Font, TextIsCutAtTheBackBufferEdges) {
+    CDx8Font font;
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    font.Print(600, 100, "TIME %d TIME %d", 60, 60);
+    const Box b = LitBox(device.m_Target);
+    EXPECT_GE(b.left, 600);
+    EXPECT_EQ(b.right, 640);
+    device.m_Target.Fill(0);
+    EXPECT_EQ(font.Print(0, 480, "TIME %d", 60), 0);
+    EXPECT_EQ(font.Print(100, 600, "TIME %d", 60), 0);
+    EXPECT_TRUE(device.m_Target.Blank());
+}
+
+TEST_F(Dx8Font, TabsAndLineEndsLayOutAsTheFontDoes) {
+    CDx8Font font;
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    font.Print(20, 100, "A\t%s\n%d", "B", 7);
+    CTextTestDevice expected{D3DFMT_A8R8G8B8, 4};
+    ID3DXFont* direct = nullptr;
+    HFONT gdiFont = CreateFontA(10, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                                "System");
+    ASSERT_EQ(D3DXCreateFont(&expected, gdiFont, &direct), D3D_OK);
+    DeleteObject(gdiFont);
+    RECT rect = {20, 100, 640, 480};
+    direct->DrawTextA("A\tB\n7", -1, &rect, DT_EXPANDTABS, WHITE);
+    direct->Release();
+    EXPECT_FALSE(device.m_Target.Blank());
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            ASSERT_EQ(device.m_Target.Pixel32(x, y), expected.m_Target.Pixel32(x, y));
+}
+
+TEST_F(Dx8Font, OverlongTextIsCutToTheBuffer) {
+    CDx8Font font;
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    const std::string line(1000, 'W');
+    EXPECT_EQ(font.Print(0, 0, "%s\n%s", line.c_str(), "X"), 0);
+    // Only the first 259 bytes are drawn, so the second line never comes.
+    const Box b = LitBox(device.m_Target);
+    EXPECT_LE(b.bottom, 16);
+}
+
+TEST_F(Dx8Font, ReleaseAndDestructorGiveTheFontBack) {
+    {
+        CDx8Font font;
+        ASSERT_EQ(font.Create(&device, 10, 0), 0);
+        EXPECT_EQ(device.m_References, 2u);
+        font.Release();
+        EXPECT_EQ(device.m_References, 1u);
+        font.Release();  // twice is harmless
+        EXPECT_EQ(font.Print(0, 0, "HI %d", 100), -1);
+        ASSERT_EQ(font.Create(&device, 10, 0), 0);
+        EXPECT_EQ(font.Print(0, 0, "HI %d", 100), 0);
+    }
+    EXPECT_EQ(device.m_References, 1u);
+}
+
+}  // namespace

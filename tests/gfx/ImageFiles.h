@@ -1,0 +1,103 @@
+// Small image files made byte by byte for the probe and draw-object tests, so
+// every header field can be set to what a case needs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace testfiles {
+
+using Bytes = std::vector<std::uint8_t>;
+// Colour of the pixel at column x of image row y (0 = top), 0x00RRGGBB.
+using PixelColor = std::function<std::uint32_t(int x, int y)>;
+// Palette index of the pixel at column x of image row y.
+using PixelIndex = std::function<std::uint8_t(int x, int y)>;
+
+inline void Put16(Bytes& b, size_t at, std::uint32_t v) {
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
+
+inline void Put32(Bytes& b, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+inline void Put32BigEndian(Bytes& b, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * (3 - i))) & 0xFF;
+}
+
+inline int RowBytes(int width, int bits) {
+    return (width * bits / 8 + 3) & ~3;
+}
+
+// File and info headers of an uncompressed bottom-up bitmap, sized for
+// `dataOffset` header bytes followed by `dataSize` bytes of rows.
+inline Bytes BmpHeaders(int width, int height, int bits, std::uint32_t dataOffset,
+                        std::uint32_t dataSize) {
+    Bytes b(dataOffset + dataSize, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, dataOffset + dataSize);
+    Put32(b, 10, dataOffset);
+    Put32(b, 14, 40);
+    Put32(b, 18, width);
+    Put32(b, 22, height);
+    Put16(b, 26, 1);
+    Put16(b, 28, bits);
+    return b;
+}
+
+inline Bytes MakeBmp24(int width, int height, const PixelColor& color) {
+    int stride = RowBytes(width, 24);
+    Bytes b = BmpHeaders(width, height, 24, 54, stride * height);
+    for (int y = 0; y < height; ++y) {
+        size_t row = 54 + (size_t)(height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = color(x, y);
+            b[row + 3 * x] = c & 0xFF;
+            b[row + 3 * x + 1] = (c >> 8) & 0xFF;
+            b[row + 3 * x + 2] = (c >> 16) & 0xFF;
+        }
+    }
+    return b;
+}
+
+// An 8-bit bitmap with a full 256-entry palette; each entry is given as
+// 0xXXRRGGBB, the top byte being the reserved one.
+inline Bytes MakeBmp8(int width, int height, const std::vector<std::uint32_t>& palette,
+                      const PixelIndex& index) {
+    int stride = RowBytes(width, 8);
+    Bytes b = BmpHeaders(width, height, 8, 1078, stride * height);
+    for (size_t i = 0; i < palette.size() && i < 256; ++i) Put32(b, 54 + 4 * i, palette[i]);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b[1078 + (size_t)(height - 1 - y) * stride + x] = index(x, y);
+    return b;
+}
+
+inline Bytes PngStart(std::uint32_t width, std::uint32_t height) {
+    Bytes b = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    b.resize(33, 0);
+    Put32BigEndian(b, 16, width);
+    Put32BigEndian(b, 20, height);
+    b[24] = 8;
+    b[25] = 6;
+    return b;
+}
+
+inline void WriteBytes(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+}
+
+inline std::string ReadText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace testfiles

@@ -1,0 +1,280 @@
+// The Direct3D object and the device's lifecycle: display mode, creation and
+// its failure points, format checks, buffers, Reset and its refusals, Present.
+#include <gtest/gtest.h>
+
+#include "D3dTestDevice.h"
+#include "d3d8/DeviceAccess.h"
+
+namespace {
+
+using d3dtest::TestDevice;
+using d3dtest::WindowedParams;
+
+TEST(Direct3D, OnlyVersion220AndTheFailurePointGiveNoObject) {
+    EXPECT_EQ(nullptr, Direct3DCreate8(120));
+    seam::FailCall("Direct3DCreate8", 1, 0);
+    EXPECT_EQ(nullptr, Direct3DCreate8(D3D_SDK_VERSION));
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(nullptr, d3d);
+    EXPECT_EQ(0u, d3d->Release());
+}
+
+TEST(Direct3D, DisplayModeIsTheChosenDesktop) {
+    seam::SetDesktopMode(1024, 768, 75, D3DFMT_R5G6B5);
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    D3DDISPLAYMODE mode = {};
+    ASSERT_EQ(D3D_OK, d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode));
+    EXPECT_EQ(1024u, mode.Width);
+    EXPECT_EQ(768u, mode.Height);
+    EXPECT_EQ(75u, mode.RefreshRate);
+    EXPECT_EQ(D3DFMT_R5G6B5, mode.Format);
+    seam::FailCall("GetAdapterDisplayMode", 1, D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(D3DERR_NOTAVAILABLE, d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode));
+    EXPECT_EQ(D3DERR_INVALIDCALL, d3d->GetAdapterDisplayMode(1, &mode));
+    d3d->Release();
+    seam::SetDesktopMode(0, 0, 0, 0);
+}
+
+TEST(Direct3D, CreateDeviceFailsPerTypeAndProcessing) {
+    TestDevice t;
+    struct Case {
+        const char* op;
+        D3DDEVTYPE type;
+        DWORD behavior;
+    } cases[] = {
+        {"CreateDevice.HAL.HW", D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING},
+        {"CreateDevice.HAL.SW", D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+        {"CreateDevice.REF.SW", D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+        {"CreateDevice.REF.HW", D3DDEVTYPE_REF, D3DCREATE_HARDWARE_VERTEXPROCESSING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_X8R8G8B8);
+        IDirect3DDevice8* device = reinterpret_cast<IDirect3DDevice8*>(1);
+        seam::FailCall(c.op, 1, D3DERR_NOTAVAILABLE);
+        EXPECT_EQ(D3DERR_NOTAVAILABLE,
+                  t.d3d->CreateDevice(D3DADAPTER_DEFAULT, c.type, nullptr, c.behavior, &p, &device));
+        EXPECT_EQ(nullptr, device);
+        ASSERT_EQ(D3D_OK,
+                  t.d3d->CreateDevice(D3DADAPTER_DEFAULT, c.type, nullptr, c.behavior, &p, &device));
+        EXPECT_EQ(0u, device->Release());
+    }
+}
+
+TEST(Direct3D, CheckDeviceFormatAcceptsRenderTargetTexturesAndHasAFailurePoint) {
+    TestDevice t;
+    for (D3DFORMAT adapter : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
+        for (D3DDEVTYPE type : {D3DDEVTYPE_HAL, D3DDEVTYPE_REF})
+            EXPECT_EQ(D3D_OK, t.d3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, type, adapter,
+                                                       D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE,
+                                                       D3DFMT_A8R8G8B8));
+    EXPECT_LT(t.d3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0,
+                                       D3DRTYPE_TEXTURE, D3DFMT_D16),
+              0);
+    seam::FailCall("CheckDeviceFormat", 1, D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(D3DERR_NOTAVAILABLE,
+              t.d3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
+                                       D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8));
+}
+
+TEST(Device, BuffersHaveTheAskedSizeAndFormats) {
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+        SCOPED_TRACE(format);
+        TestDevice t(format);
+        ASSERT_NE(nullptr, t.device);
+        IDirect3DSurface8* bb = nullptr;
+        IDirect3DSurface8* depth = nullptr;
+        ASSERT_EQ(D3D_OK, t.device->GetRenderTarget(&bb));
+        ASSERT_EQ(D3D_OK, t.device->GetDepthStencilSurface(&depth));
+        D3DSURFACE_DESC desc;
+        bb->GetDesc(&desc);
+        EXPECT_EQ(640u, desc.Width);
+        EXPECT_EQ(480u, desc.Height);
+        EXPECT_EQ(format, desc.Format);
+        depth->GetDesc(&desc);
+        EXPECT_EQ(D3DFMT_D16, desc.Format);
+        bb->Release();
+        depth->Release();
+    }
+}
+
+TEST(Device, RefusesParametersItCannotServe) {
+    TestDevice t;
+    struct Case {
+        const char* what;
+        void (*change)(D3DPRESENT_PARAMETERS&);
+    } cases[] = {
+        {"no width", [](D3DPRESENT_PARAMETERS& p) { p.BackBufferWidth = 0; }},
+        {"huge", [](D3DPRESENT_PARAMETERS& p) { p.BackBufferHeight = 100000; }},
+        {"depth format", [](D3DPRESENT_PARAMETERS& p) { p.BackBufferFormat = D3DFMT_D16; }},
+        {"multisample", [](D3DPRESENT_PARAMETERS& p) { p.MultiSampleType = D3DMULTISAMPLE_TYPE(2); }},
+        {"depth buffer", [](D3DPRESENT_PARAMETERS& p) { p.AutoDepthStencilFormat = D3DFMT_D24S8; }},
+        {"full screen without a window", [](D3DPRESENT_PARAMETERS& p) { p.Windowed = FALSE; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_X8R8G8B8);
+        c.change(p);
+        IDirect3DDevice8* device = nullptr;
+        EXPECT_EQ(D3DERR_INVALIDCALL,
+                  t.d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device));
+        EXPECT_EQ(nullptr, device);
+    }
+}
+
+TEST(Device, ResetRefusesWhileDefaultPoolResourcesAreHeld) {
+    TestDevice t;
+    D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_X8R8G8B8);
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(D3D_OK, t.device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
+    t.device->SetTexture(0, texture);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
+    texture->Release();
+    // The binding alone does not keep the texture: it is unbound with it.
+    IDirect3DBaseTexture8* bound = reinterpret_cast<IDirect3DBaseTexture8*>(1);
+    t.device->GetTexture(0, &bound);
+    EXPECT_EQ(nullptr, bound);
+
+    IDirect3DSurface8* bb = nullptr;
+    t.device->GetRenderTarget(&bb);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
+    bb->Release();
+    IDirect3DSurface8* depth = nullptr;
+    t.device->GetDepthStencilSurface(&depth);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
+    depth->Release();
+    d3d8::AddDefaultPoolResource(t.device);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
+    d3d8::RemoveDefaultPoolResource(t.device);
+
+    // Managed textures survive a reset and do not hold it up.
+    IDirect3DTexture8* managed = nullptr;
+    t.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed);
+    EXPECT_EQ(D3D_OK, t.device->Reset(&p));
+    managed->Release();
+}
+
+TEST(Device, ResetFailsPerFormatAndKeepsTheDevice) {
+    TestDevice t;
+    D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_A8R8G8B8);
+    seam::FailCall("Reset.21", 1, D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
+    IDirect3DSurface8* bb = nullptr;
+    ASSERT_EQ(D3D_OK, t.device->GetRenderTarget(&bb));
+    D3DSURFACE_DESC desc;
+    bb->GetDesc(&desc);
+    EXPECT_EQ(D3DFMT_X8R8G8B8, desc.Format);
+    bb->Release();
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    EXPECT_EQ(D3D_OK, t.device->Reset(&p));
+    p.BackBufferFormat = D3DFMT_A8R8G8B8;
+    ASSERT_EQ(D3D_OK, t.device->Reset(&p));
+    t.device->GetRenderTarget(&bb);
+    bb->GetDesc(&desc);
+    EXPECT_EQ(D3DFMT_A8R8G8B8, desc.Format);
+    bb->Release();
+}
+
+TEST(Device, ResetRestoresDefaultStates) {
+    TestDevice t;
+    t.device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    t.device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_BORDER);
+    D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_X8R8G8B8);
+    ASSERT_EQ(D3D_OK, t.device->Reset(&p));
+    DWORD value = 7;
+    t.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(FALSE, value);
+    t.device->GetTextureStageState(0, D3DTSS_ADDRESSU, &value);
+    EXPECT_EQ(DWORD(D3DTADDRESS_WRAP), value);
+    t.device->GetRenderState(D3DRS_ZENABLE, &value);
+    EXPECT_EQ(DWORD(D3DZB_TRUE), value);
+}
+
+TEST(Device, SurfaceReferencesKeepTheDeviceAlive) {
+    TestDevice t;
+    IDirect3DSurface8* bb = nullptr;
+    t.device->GetRenderTarget(&bb);
+    IDirect3DDevice8* device = t.device;
+    t.device = nullptr;
+    EXPECT_GT(device->Release(), 0u);
+    D3DLOCKED_RECT r;
+    EXPECT_EQ(D3D_OK, bb->LockRect(&r, nullptr, 0));
+    bb->UnlockRect();
+    EXPECT_EQ(0u, bb->Release());
+}
+
+TEST(Device, CreateTextureLimitsAndChain) {
+    TestDevice t;
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(D3D_OK, t.device->CreateTexture(128, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
+    EXPECT_EQ(8u, texture->GetLevelCount());  // 128x32 ... 1x1
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(7, &desc);
+    EXPECT_EQ(1u, desc.Width);
+    texture->GetLevelDesc(5, &desc);
+    EXPECT_EQ(4u, desc.Width);
+    EXPECT_EQ(1u, desc.Height);
+    texture->Release();
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              t.device->CreateTexture(8193, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              t.device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &texture));
+    seam::FailCall("CreateTexture", 1, D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(D3DERR_OUTOFVIDEOMEMORY,
+              t.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
+    EXPECT_EQ(nullptr, texture);
+}
+
+TEST(Device, DrawsOnlyInsideAScene) {
+    TestDevice t;
+    d3dtest::SpriteVertex v[4];
+    TestDevice::Sprite(v, 10, 10, 0, 0, 4, 4, 0, 1, 1);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, 28));
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->EndScene());
+    ASSERT_EQ(D3D_OK, t.device->BeginScene());
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->BeginScene());
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, 32));
+    EXPECT_EQ(D3D_OK, t.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, 28));
+    t.device->SetVertexShader(D3DFVF_XYZRHW);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, 28));
+    EXPECT_EQ(D3D_OK, t.device->EndScene());
+}
+
+TEST(Device, ClearFillsTargetAndDepth) {
+    TestDevice t;
+    D3DRECT rect = {10, 20, 30, 40};
+    t.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00102030, 1.0f, 0);
+    t.device->Clear(1, &rect, D3DCLEAR_TARGET, 0xff405060, 1.0f, 0);
+    const auto px = t.Pixels();
+    EXPECT_EQ(0xff102030u, px[0]);  // X8R8G8B8 stores its unused byte set
+    EXPECT_EQ(0xff405060u, px[20 * 640 + 10]);
+    EXPECT_EQ(0xff405060u, px[39 * 640 + 29]);
+    EXPECT_EQ(0xff102030u, px[40 * 640 + 29]);
+    EXPECT_EQ(0xff102030u, px[39 * 640 + 30]);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0));
+}
+
+TEST(Device, PresentShowsTheBackBufferToTheObserver) {
+    TestDevice t(D3DFMT_R5G6B5);
+    t.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
+    int frames = 0;
+    seam::PresentedFrame seen = {};
+    WORD first = 0;
+    seam::ObservePresentedFrames([&](const seam::PresentedFrame& f) {
+        ++frames;
+        seen = f;
+        first = *static_cast<const WORD*>(f.pixels);
+    });
+    EXPECT_EQ(D3D_OK, t.device->Present(nullptr, nullptr, nullptr, nullptr));
+    seam::ObservePresentedFrames(nullptr);
+    t.device->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(1, frames);
+    EXPECT_EQ(640, seen.width);
+    EXPECT_EQ(480, seen.height);
+    EXPECT_EQ(1280, seen.pitch);
+    EXPECT_EQ(int(D3DFMT_R5G6B5), seen.format);
+    EXPECT_EQ(0xf800, first);
+}
+
+}  // namespace

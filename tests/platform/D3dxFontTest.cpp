@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <d3dx8.h>
+#include <wingdi.h>
+
+#include "PlatformSeam.h"
+#include "TextTestDevice.h"
+#include "win32/GdiFont.h"
+
+namespace {
+
+HFONT SystemFont() {
+    return CreateFontA(10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, "System");
+}
+
+TEST(D3dxFont, RefusesMissingArgumentsAndForeignHandles) {
+    seam::ClearFailures();
+    CTextTestDevice device;
+    HFONT gdi = SystemFont();
+    ID3DXFont* font = reinterpret_cast<ID3DXFont*>(&device);  // must be overwritten
+    EXPECT_EQ(D3DXCreateFont(&device, gdi, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateFont(nullptr, gdi, &font), D3DERR_INVALIDCALL);
+    EXPECT_EQ(font, nullptr);
+    DeleteObject(gdi);
+    EXPECT_EQ(D3DXCreateFont(&device, gdi, &font), D3DERR_INVALIDCALL);
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(device.m_References, 1u);
+}
+
+TEST(D3dxFont, FailureSeamGivesItsResultAndNoFont) {
+    seam::ClearFailures();
+    CTextTestDevice device;
+    HFONT gdi = SystemFont();
+    seam::FailCall("D3DXCreateFont", 1, E_OUTOFMEMORY);
+    ID3DXFont* font = nullptr;
+    EXPECT_EQ(D3DXCreateFont(&device, gdi, &font), E_OUTOFMEMORY);
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
+    ASSERT_NE(font, nullptr);
+    font->Release();
+    DeleteObject(gdi);
+}
+
+TEST(D3dxFont, OutlivesItsGdiFontAndHoldsTheDeviceUntilReleased) {
+    seam::ClearFailures();
+    CTextTestDevice device;
+    HFONT gdi = SystemFont();
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
+    EXPECT_TRUE(DeleteObject(gdi));
+    EXPECT_EQ(device.m_References, 2u);
+    RECT rect = {0, 0, 640, 480};
+    EXPECT_EQ(font->DrawTextA("HI 100", -1, &rect, DT_EXPANDTABS, 0xFFFFFFFF), 16);
+    EXPECT_FALSE(device.m_Target.Blank());
+    EXPECT_EQ(font->AddRef(), 2u);
+    EXPECT_EQ(font->Release(), 1u);
+    EXPECT_EQ(font->Release(), 0u);
+    EXPECT_EQ(device.m_References, 1u);
+}
+
+TEST(D3dxFont, DrawsOnlyIntoTheTargetAndLeavesTheDeviceAsItWas) {
+    seam::ClearFailures();
+    CTextTestDevice device;
+    HFONT gdi = SystemFont();
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
+    DeleteObject(gdi);
+    RECT rect = {0, 48, 640, 480};
+    EXPECT_EQ(font->DrawTextA("SCORE 12\tA\nB", -1, &rect, DT_EXPANDTABS, 0xFFFFFFFF), 32);
+    EXPECT_EQ(device.m_Changes, 0);
+    EXPECT_FALSE(device.m_Target.m_Locked);
+    EXPECT_EQ(device.m_Target.m_References, 1u);
+    EXPECT_EQ(rect.left, 0);  // the caller's rectangle is read, never written
+    EXPECT_EQ(rect.bottom, 480);
+    font->Release();
+}
+
+TEST(D3dxFont, UnsupportedRequestsDrawNothing) {
+    seam::ClearFailures();
+    CTextTestDevice device;
+    CTextTestDevice alphaOnly(D3DFMT_A8, 1);
+    HFONT gdi = SystemFont();
+    ID3DXFont* font = nullptr;
+    ID3DXFont* alphaFont = nullptr;
+    ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
+    ASSERT_EQ(D3DXCreateFont(&alphaOnly, gdi, &alphaFont), D3D_OK);
+    DeleteObject(gdi);
+    RECT rect = {0, 0, 640, 480};
+    const DWORD DT_CENTER = 0x1, DT_WORDBREAK = 0x10;
+    EXPECT_EQ(font->DrawTextA("SCORE", -1, &rect, DT_CENTER, 0xFFFFFFFF), 0);
+    EXPECT_EQ(font->DrawTextA("SCORE", -1, &rect, DT_EXPANDTABS | DT_WORDBREAK, 0xFFFFFFFF), 0);
+    EXPECT_EQ(font->DrawTextA(nullptr, -1, &rect, 0, 0xFFFFFFFF), 0);
+    EXPECT_EQ(font->DrawTextA("SCORE", -1, nullptr, 0, 0xFFFFFFFF), 0);
+    EXPECT_EQ(font->DrawTextA("SCORE", -2, &rect, 0, 0xFFFFFFFF), 0);
+    EXPECT_TRUE(device.m_Target.Blank());
+    EXPECT_EQ(alphaFont->DrawTextA("SCORE", -1, &rect, 0, 0xFFFFFFFF), 0);
+    EXPECT_TRUE(alphaOnly.m_Target.Blank());
+    EXPECT_EQ(alphaOnly.m_Target.m_References, 1u);
+    font->Release();
+    alphaFont->Release();
+}
+
+TEST(D3dxFont, SixteenBitBackBufferGetsWhiteText) {
+    seam::ClearFailures();
+    CTextTestDevice device(D3DFMT_R5G6B5, 2);
+    HFONT gdi = SystemFont();
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
+    DeleteObject(gdi);
+    RECT rect = {0, 0, 640, 480};
+    font->DrawTextA("TIME 60", -1, &rect, DT_EXPANDTABS, 0xFFFFFFFF);
+    int white = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 640; ++x) white += device.m_Target.Pixel32(x, y) == 0xFFFF;
+    EXPECT_GT(white, 10);
+    font->Release();
+}
+
+}  // namespace

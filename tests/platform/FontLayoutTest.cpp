@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PlatformSeam.h"
+#include "d3dx8/FontLayout.h"
+
+namespace {
+
+using d3dx::CFontGlyphs;
+
+const std::uint32_t BACKGROUND = 0xFF000000;
+const std::uint32_t WHITE = 0xFFFFFFFF;
+
+LOGFONTA Description(const char* face, int height, int charSet = SHIFTJIS_CHARSET) {
+    LOGFONTA d{};
+    d.lfHeight = height;
+    d.lfWeight = FW_NORMAL;
+    d.lfCharSet = static_cast<BYTE>(charSet);
+    std::strncpy(d.lfFaceName, face, LF_FACESIZE - 1);
+    return d;
+}
+
+// A 32-bit pixel block, wider and taller than the back buffer so that
+// clipping to the rectangle shows apart from clipping to the block.
+struct Canvas {
+    static constexpr int W = 700, H = 520;
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(W * H, BACKGROUND);
+    d3d8::TargetPixels Target() {
+        return {reinterpret_cast<BYTE*>(pixels.data()), W * 4, W, H, D3DFMT_A8R8G8B8};
+    }
+    std::uint32_t At(int x, int y) const { return pixels[y * W + x]; }
+    int Draw(CFontGlyphs& glyphs, const char* text, RECT rect, std::uint32_t color = WHITE,
+             bool tabs = true) {
+        return d3dx::DrawTextInto(glyphs, text, -1, rect, tabs, color, Target());
+    }
+};
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // right, bottom exclusive
+    int lit = 0, opaqueWhite = 0;
+    bool Empty() const { return lit == 0; }
+};
+
+Box LitBox(const Canvas& c) {
+    Box b;
+    for (int y = 0; y < Canvas::H; ++y)
+        for (int x = 0; x < Canvas::W; ++x) {
+            const std::uint32_t p = c.At(x, y);
+            if (p == BACKGROUND) continue;
+            ++b.lit;
+            if (p == WHITE) ++b.opaqueWhite;
+            b.left = std::min(b.left, x);
+            b.top = std::min(b.top, y);
+            b.right = std::max(b.right, x + 1);
+            b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
+}
+
+class FontLayout : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(glyphs.Open(Description("System", 10)), 0); }
+    CFontGlyphs glyphs;
+    Canvas canvas;
+};
+
+std::string FontconfigFamily(const char* name) {
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult r;
+    FcPattern* m = FcFontMatch(nullptr, p, &r);
+    FcChar8* family = nullptr;
+    FcPatternGetString(m, FC_FAMILY, 0, &family);
+    std::string s = reinterpret_cast<const char*>(family);
+    FcPatternDestroy(m);
+    FcPatternDestroy(p);
+    return s;
+}
+
+TEST(FontFaces, SystemIsTheSansSerifFaceWithItsOneSixteenPixelCell) {
+    for (int height : {10, 0, 40, -30}) {
+        d3dx::CFontFaces faces;
+        ASSERT_EQ(faces.Open(Description("System", height)), 0);
+        EXPECT_EQ(faces.FamilyName(), FontconfigFamily("sans-serif:scalable=true"));
+        EXPECT_EQ(faces.CellHeight(), 16) << height;
+        EXPECT_GT(faces.Ascent(), 10);
+        EXPECT_LT(faces.Ascent(), 16);
+        EXPECT_GT(faces.AverageWidth(), 4);
+    }
+}
+
+TEST(FontFaces, OtherFacesFollowTheGdiHeightRule) {
+    d3dx::CFontFaces cell, em, narrow;
+    ASSERT_EQ(cell.Open(Description("DejaVu Sans", 24)), 0);
+    EXPECT_EQ(cell.CellHeight(), 24);
+    ASSERT_EQ(em.Open(Description("DejaVu Sans", -24)), 0);
+    EXPECT_GT(em.CellHeight(), 24);  // the em leaves out part of the cell
+    LOGFONTA d = Description("DejaVu Sans", 24);
+    d.lfWidth = 5;
+    ASSERT_EQ(narrow.Open(d), 0);
+    EXPECT_EQ(narrow.AverageWidth(), 5);
+    EXPECT_EQ(narrow.CellHeight(), 24);
+}
+
+TEST(FontDecoder, ShiftJisSequencesAndCharacters) {
+    d3dx::CFontDecoder sjis;
+    ASSERT_EQ(sjis.Open(SHIFTJIS_CHARSET), 0);
+    struct Case {
+        const char* bytes;
+        int available;
+        int length;
+        char32_t character;
+    } cases[] = {
+        {"A", 1, 1, U'A'},
+        {"\x83\x65", 2, 2, U'\u30C6'},  // katakana te
+        {"\x93\xFA", 2, 2, U'\u65E5'},  // kanji sun
+        {"\xB1", 1, 1, U'\uFF71'},      // half-width katakana a
+        {"\x5C", 1, 1, U'\\'},
+        {"\x83", 1, 1, 0},              // lead byte at the end of the text
+        {"\x83\n", 2, 1, 0},            // lead byte before a line end
+        {"\xF0\x40", 2, 2, U'\uE000'},  // user-defined area
+        {"\xA0", 1, 1, 0},              // no character
+    };
+    for (const Case& c : cases) {
+        const auto* p = reinterpret_cast<const unsigned char*>(c.bytes);
+        const int length = sjis.SequenceLength(p, c.available);
+        EXPECT_EQ(length, c.length) << c.bytes;
+        EXPECT_EQ(sjis.Decode(p, length), c.character) << c.bytes;
+    }
+}
+
+TEST(FontDecoder, OtherCharacterSetsAreCodePage1252) {
+    d3dx::CFontDecoder ansi;
+    ASSERT_EQ(ansi.Open(ANSI_CHARSET), 0);
+    const auto* euro = reinterpret_cast<const unsigned char*>("\x80\x65");
+    EXPECT_EQ(ansi.SequenceLength(euro, 2), 1);
+    EXPECT_EQ(ansi.Decode(euro, 1), U'\u20AC');
+    EXPECT_EQ(ansi.Decode(reinterpret_cast<const unsigned char*>("\xE9"), 1), U'\u00E9');
+}
+
+TEST_F(FontLayout, ScoreLineDrawsOpaqueWhiteInsideItsBoxFromItsCorner) {
+    const int height = canvas.Draw(glyphs, "SCORE 12", {0, 48, 640, 480});
+    EXPECT_EQ(height, 16);
+    const Box b = LitBox(canvas);
+    ASSERT_FALSE(b.Empty());
+    EXPECT_GT(b.opaqueWhite, 20);
+    EXPECT_LE(b.left, 1);          // "S" sits at the left edge
+    EXPECT_GE(b.top, 48);          // nothing above the line
+    EXPECT_LE(b.bottom, 48 + 16);  // nor below its cell
+    EXPECT_LT(b.right, 8 * 10);    // eight characters of at most ten pixels
+    EXPECT_GT(b.right, 8 * 5);
+    // Every lit pixel is white at some coverage: colour channels equal.
+    for (std::uint32_t p : canvas.pixels) {
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, bl = p & 0xFF;
+        ASSERT_TRUE(r == g && g == bl) << std::hex << p;
+    }
+}
+
+TEST_F(FontLayout, ClippedAtTheRectangleNotJustTheBlock) {
+    canvas.Draw(glyphs, "TIME 60 TIME 60", {600, 100, 640, 480});
+    const Box b = LitBox(canvas);
+    ASSERT_FALSE(b.Empty());
+    EXPECT_GE(b.left, 600);
+    EXPECT_EQ(b.right, 640);  // cut at the edge, not before it
+
+    Canvas below;
+    below.Draw(glyphs, "TIME 60", {0, 480, 640, 480});
+    below.Draw(glyphs, "TIME 60", {0, 490, 640, 480});
+    EXPECT_TRUE(LitBox(below).Empty());
+
+    Canvas bottom;
+    bottom.Draw(glyphs, "TIME 60", {0, 470, 640, 480});
+    const Box cut = LitBox(bottom);
+    ASSERT_FALSE(cut.Empty());
+    EXPECT_LE(cut.bottom, 480);
+}
+
+TEST_F(FontLayout, OutsideThePixelBlockNothingIsWritten) {
+    // The rectangle reaches past every edge of the block.
+    canvas.Draw(glyphs, "WWWWWWWWWW\nWWWWWWWWWW\nWWWWWWWWWW", {-20, -20, 5000, 5000});
+    canvas.Draw(glyphs, "WWWWWWWWWW", {Canvas::W - 30, Canvas::H - 8, 5000, 5000});
+    const Box b = LitBox(canvas);
+    EXPECT_FALSE(b.Empty());
+    EXPECT_LE(b.right, Canvas::W);
+}
+
+TEST_F(FontLayout, TabAdvancesToTheNextStopOfEightAverageWidths) {
+    const int stop = 8 * glyphs.Faces().AverageWidth();
+    const int left = 10;
+    for (const char* before : {"", "A", "AAAAAAAAAAAAAA", "WWWWWWWWWWWWWWWWWWWW"}) {
+        Canvas tabbed, text;
+        tabbed.Draw(glyphs, (std::string(before) + "\tB").c_str(), {left, 20, 640, 480});
+        text.Draw(glyphs, before, {left, 20, 640, 480});
+        const int inkEnd = text.pixels == Canvas().pixels ? left : LitBox(text).right;
+        // B lands on the first stop past the text before the tab.
+        int landed = 0;
+        for (int k = 1; k < 640 / stop && landed == 0; ++k) {
+            Canvas placed = text;
+            placed.Draw(glyphs, "B", {left + k * stop, 20, 640, 480});
+            if (placed.pixels == tabbed.pixels) landed = k;
+        }
+        ASSERT_NE(landed, 0) << before;
+        EXPECT_GT(left + landed * stop, inkEnd - 2) << before;
+        EXPECT_LE(left + (landed - 1) * stop, inkEnd) << before;
+    }
+}
+
+TEST_F(FontLayout, LineEndsStartANewLineOneCellDown) {
+    Canvas split, placed;
+    EXPECT_EQ(split.Draw(glyphs, "HI 100\nSCORE 0\r\nTIME 60\rX", {5, 30, 640, 480}), 64);
+    placed.Draw(glyphs, "HI 100", {5, 30, 640, 480});
+    placed.Draw(glyphs, "SCORE 0", {5, 46, 640, 480});
+    placed.Draw(glyphs, "TIME 60", {5, 62, 640, 480});
+    placed.Draw(glyphs, "X", {5, 78, 640, 480});
+    EXPECT_EQ(split.pixels, placed.pixels);
+}
+
+TEST_F(FontLayout, CountLimitsTheBytesDrawn) {
+    Canvas part, whole;
+    d3dx::DrawTextInto(glyphs, "SCORE 12", 5, {0, 0, 640, 480}, true, WHITE, part.Target());
+    whole.Draw(glyphs, "SCORE", {0, 0, 640, 480});
+    EXPECT_EQ(part.pixels, whole.pixels);
+    EXPECT_EQ(d3dx::DrawTextInto(glyphs, "SCORE", 0, {0, 0, 640, 480}, true, WHITE,
+                                 part.Target()),
+              0);
+}
+
+TEST_F(FontLayout, TextAlphaScalesTheBlend) {
+    Canvas opaque, half, clear;
+    opaque.Draw(glyphs, "SCORE", {0, 0, 640, 480});
+    half.Draw(glyphs, "SCORE", {0, 0, 640, 480}, 0x80FFFFFF);
+    clear.Draw(glyphs, "SCORE", {0, 0, 640, 480}, 0x00FFFFFF);
+    EXPECT_TRUE(LitBox(clear).Empty());
+    for (size_t i = 0; i < opaque.pixels.size(); ++i) {
+        const int full = opaque.pixels[i] & 0xFF, part = half.pixels[i] & 0xFF;
+        ASSERT_NEAR(part, full * 128 / 255, 2) << i;
+    }
+}
+
+TEST_F(FontLayout, SixteenBitTargetsGetTheSameShape) {
+    std::vector<std::uint16_t> rgb565(640 * 480, 0);
+    const d3d8::TargetPixels target{reinterpret_cast<BYTE*>(rgb565.data()), 640 * 2, 640, 480,
+                                    D3DFMT_R5G6B5};
+    d3dx::DrawTextInto(glyphs, "SCORE 12", -1, {0, 48, 640, 480}, true, WHITE, target);
+    canvas.Draw(glyphs, "SCORE 12", {0, 48, 640, 480});
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool lit32 = canvas.At(x, y) != BACKGROUND, lit16 = rgb565[y * 640 + x] != 0;
+            if ((canvas.At(x, y) & 0xFF) >= 8) {
+                ASSERT_TRUE(lit16) << x << "," << y;
+            }
+            if (!lit32) {
+                ASSERT_FALSE(lit16) << x << "," << y;
+            }
+            if (canvas.At(x, y) == WHITE) {
+                ASSERT_EQ(rgb565[y * 640 + x], 0xFFFF);
+            }
+        }
+}
+
+TEST_F(FontLayout, JapaneseDrawsFromAFallbackFaceAndUnknownCharactersAsTheMissingBox) {
+    Canvas te, user, undefined, latin;
+    te.Draw(glyphs, "\x83\x65", {0, 0, 640, 480});         // katakana te
+    user.Draw(glyphs, "\xF0\x40", {0, 0, 640, 480});       // no face has U+E000
+    undefined.Draw(glyphs, "\x81\xAD", {0, 0, 640, 480});  // not in code page 932
+    latin.Draw(glyphs, "\x83", {0, 0, 640, 480});          // lone lead byte
+    ASSERT_FALSE(LitBox(te).Empty());
+    ASSERT_FALSE(LitBox(user).Empty());
+    EXPECT_NE(te.pixels, user.pixels);
+    EXPECT_EQ(user.pixels, undefined.pixels);
+    EXPECT_EQ(user.pixels, latin.pixels);
+}
+
+TEST_F(FontLayout, GlyphsAreRasterisedOnceThenServedFromTheCache) {
+    canvas.Draw(glyphs, "HI 100\x83\x65", {0, 32, 640, 480});
+    const long after_first = seam::GlyphsRasterised();
+    for (int frame = 0; frame < 3; ++frame) canvas.Draw(glyphs, "\x83\x65 1 HI 0", {0, 32, 640, 480});
+    EXPECT_EQ(seam::GlyphsRasterised(), after_first);
+    canvas.Draw(glyphs, "HIZ", {0, 32, 640, 480});
+    EXPECT_EQ(seam::GlyphsRasterised(), after_first + 1);
+}
+
+}  // namespace
