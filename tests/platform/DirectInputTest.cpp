@@ -6,6 +6,7 @@
 
 #include <dinput.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -203,6 +204,35 @@ TEST_F(DirectInputTest, EveryKeyPositionSetsExactlyItsCodeBelow238) {
         {DIK_KANJI, 148}, {DIK_YEN, 125}, {DIK_CONVERT, 121}, {DIK_MEDIASELECT, 237},
     };
     for (auto [code, value] : documented) EXPECT_EQ(code, value);
+}
+
+TEST_F(DirectInputTest, HoldKeysHoldsExactlyTheGivenKeysAlsoAfterAFocusLoss) {
+    LPDIRECTINPUTDEVICE8 keyboard = Keyboard();
+    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    auto held = [&] {
+        BYTE state[256];
+        EXPECT_EQ(keyboard->GetDeviceState(sizeof(state), state), DI_OK);
+        std::string codes;
+        for (int code = 0; code < 256; ++code) {
+            if (state[code]) codes += std::to_string(code) + " ";
+        }
+        return codes;
+    };
+    unsigned char wanted[256] = {};
+    wanted[DIK_Z] = wanted[DIK_S] = 0x80;
+    wanted[0x54] = 0x80;  // no key position yields it
+    EXPECT_EQ(seam::HoldKeys(wanted), 1);
+    EXPECT_EQ(held(), "31 44 ");
+    wanted[DIK_Z] = 0;
+    seam::HoldKeys(wanted);
+    EXPECT_EQ(held(), "31 ");
+    seam::InjectFocus(false);
+    seam::InjectFocus(true);
+    EXPECT_GE(keyboard->Acquire(), DI_OK);  // the focus is back; the keys were let go
+    seam::HoldKeys(wanted);
+    EXPECT_EQ(held(), "31 ");
+    seam::HoldKeys(std::array<unsigned char, 256>{}.data());
+    EXPECT_EQ(held(), "");
 }
 
 TEST_F(DirectInputTest, ControllersEnumerateInAttachOrderUntilTheCallbackStops) {
