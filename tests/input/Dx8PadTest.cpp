@@ -345,6 +345,23 @@ TEST(PadTest, PadsWithoutAPollTouchNothing) {
     });
 }
 
+TEST(PadTest, WithoutAnActiveWindowSetUpFindsNoPadAndEndsCleanly) {
+    RunInOwnProcess([&] {
+        AttachHolding(1);
+        {
+            CDx8Pad pad0;
+            CDx8Pad pad1;
+            pad0.Poll();
+            pad1.Poll();
+            pad0.Poll();
+            EXPECT_EQ(Down(pad0), "");
+            EXPECT_EQ(seam::LiveInputObjects(), 1);  // DirectInput, no device
+        }
+        EXPECT_EQ(ReadLog(), SETUP_DONE);
+        EXPECT_EQ(seam::LiveInputObjects(), 0);
+    });
+}
+
 TEST(PadTest, AThirdPadObjectNeverReadsAndLeavesTheTwoSlotsAlone) {
     RunInOwnProcess([&] {
         AttachHolding(2);
