@@ -262,6 +262,7 @@ TEST(PadTest, FailedReadsKeepTheCountersAndAFailedPollReacquires) {
         // The acquisition is repeated for as long as the input is lost.
         seam::FailCall("Acquire.Joystick", 1, DIERR_INPUTLOST, 3);
         rig.Frame();
+        EXPECT_EQ(seam::CallCount("Acquire.Joystick"), 4);
         seam::SetJoystickButton(0, 0, true);
         rig.Frame();
         EXPECT_EQ(rig.pad0.Counters().GetState(4), BUTTON_PUSHED);
