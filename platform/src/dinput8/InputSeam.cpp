@@ -9,8 +9,8 @@
 
 #include "dinput8/Injected.h"
 #include "dinput8/Joysticks.h"
-#include "host/Host.h"
 #include "dinput8/KeyCodes.h"
+#include "host/Host.h"
 #include "seam/HostSeam.h"
 
 namespace seam {
