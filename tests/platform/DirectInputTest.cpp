@@ -438,6 +438,8 @@ TEST_F(DirectInputTest, UnpluggedControllerIsLostAndCannotBeAcquired) {
     DIDEVICEINSTANCE instance = {};
     instance.dwSize = sizeof(instance);
     ASSERT_EQ(pad->GetDeviceInfo(&instance), DI_OK);
+    EXPECT_EQ(instance.dwSize, sizeof(DIDEVICEINSTANCE));
+    EXPECT_TRUE(instance.guidInstance == Controllers()[0].guidInstance);
     EXPECT_EQ(m_pInput->GetDeviceStatus(instance.guidInstance), DI_OK);
     ASSERT_EQ(seam::DetachJoystick(0), 0);
     EXPECT_EQ(pad->Poll(), DIERR_INPUTLOST);
