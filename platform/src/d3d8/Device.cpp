@@ -28,13 +28,17 @@ void FillRect(CSurface& surface, LONG x1, LONG y1, LONG x2, LONG y2, DWORD raw, 
     y1 = std::max<LONG>(y1, 0);
     x2 = std::min<LONG>(x2, static_cast<LONG>(surface.Width()));
     y2 = std::min<LONG>(y2, static_cast<LONG>(surface.Height()));
-    for (LONG y = y1; y < y2; ++y) {
-        BYTE* row = surface.Bits() + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
-        if (bytes == 4)
-            std::fill_n(reinterpret_cast<DWORD*>(row) + x1, x2 - x1, raw);
-        else
-            std::fill_n(reinterpret_cast<WORD*>(row) + x1, x2 - x1, static_cast<WORD>(raw));
-    }
+    if (x1 >= x2 || y1 >= y2) return;
+    // The first row is filled texel by texel and copied into the others,
+    // which runs at memcpy's speed.
+    BYTE* first = surface.Bits() + static_cast<std::ptrdiff_t>(y1) * surface.Pitch() + x1 * bytes;
+    const std::size_t rowBytes = static_cast<std::size_t>(x2 - x1) * bytes;
+    if (bytes == 4)
+        std::fill_n(reinterpret_cast<DWORD*>(first), x2 - x1, raw);
+    else
+        std::fill_n(reinterpret_cast<WORD*>(first), x2 - x1, static_cast<WORD>(raw));
+    for (LONG y = y1 + 1; y < y2; ++y)
+        std::memcpy(first + static_cast<std::ptrdiff_t>(y - y1) * surface.Pitch(), first, rowBytes);
 }
 
 }  // namespace
@@ -324,7 +328,7 @@ DrawContext CDevice::MakeDrawContext(TextureView* view) const {
     if (m_pTexture) {
         CSurface* level = m_pTexture->Level(0);
         *view = {level->Bits(), level->Pitch(), int(level->Width()), int(level->Height()),
-                 level->Format() == D3DFMT_X8R8G8B8};
+                 level->Format() == D3DFMT_X8R8G8B8, level->HasBinaryAlpha()};
         ctx.texture = view;
     }
     CSurface& bb = *m_pBackBuffer;
