@@ -37,7 +37,9 @@ SDL_Surface* SourceView(const CSurface& backBuffer) {
     return s_pView;
 }
 
-SDL_Rect FittedRect(int srcW, int srcH, int dstW, int dstH) {
+}  // namespace
+
+SDL_Rect FitRect(int srcW, int srcH, int dstW, int dstH) {
     SDL_Rect r{0, 0, dstW, dstH};
     if (static_cast<long long>(dstW) * srcH > static_cast<long long>(dstH) * srcW) {
         r.w = static_cast<int>(static_cast<long long>(dstH) * srcW / srcH);
@@ -48,8 +50,6 @@ SDL_Rect FittedRect(int srcW, int srcH, int dstW, int dstH) {
     }
     return r;
 }
-
-}  // namespace
 
 HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) {
     SDL_Window* window = hWnd ? host::SdlWindow(hWnd) : nullptr;
@@ -67,7 +67,7 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
     } else {
         SDL_Rect target{0, 0, screen->w, screen->h};
         if (keepAspect) {
-            target = FittedRect(w, h, screen->w, screen->h);
+            target = FitRect(w, h, screen->w, screen->h);
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         }
         result = SDL_BlitScaled(source, nullptr, screen, &target);
