@@ -7,7 +7,6 @@
 #include "d3d8/Presenter.h"
 #include "d3d8/SeamState.h"
 #include "d3d8/Texture.h"
-#include "host/Failures.h"
 
 namespace d3d8 {
 namespace {
@@ -15,13 +14,6 @@ namespace {
 const DWORD SPRITE_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 const UINT MAX_BACK_BUFFER_SIDE = 4096;
 const UINT MAX_PRIMITIVES = 1u << 20;
-
-bool Fails(const std::string& op, HRESULT* hr) {
-    long result = 0;
-    if (!seam::ShouldFail(op.c_str(), &result)) return false;
-    *hr = static_cast<HRESULT>(result);
-    return true;
-}
 
 void FillRect(CSurface& surface, LONG x1, LONG y1, LONG x2, LONG y2, DWORD raw, int bytes) {
     x1 = std::max<LONG>(x1, 0);
@@ -174,7 +166,8 @@ ULONG CDevice::Release() {
 HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
     if (!p) return D3DERR_INVALIDCALL;
     HRESULT hr;
-    if (Fails("Reset." + std::to_string(static_cast<int>(p->BackBufferFormat)), &hr)) return hr;
+    const std::string op = "Reset." + std::to_string(static_cast<int>(p->BackBufferFormat));
+    if (SeamFails(op.c_str(), &hr)) return hr;
     // Default-pool resources would not survive the new buffers; Direct3D
     // refuses the reset while any is held, and so does this device.
     if (HoldsDefaultPoolResources() || !CanUse(*p)) return D3DERR_INVALIDCALL;
@@ -189,6 +182,8 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
     return D3D_OK;
 }
 
+// The system always shows the whole back buffer in the whole window, so the
+// rectangles and the dirty region are not looked at.
 HRESULT CDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
     if (!m_pBackBuffer) return D3DERR_DEVICELOST;
     const CSurface& bb = *m_pBackBuffer;
@@ -202,7 +197,7 @@ HRESULT CDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
     if (!ppTexture) return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
     HRESULT hr;
-    if (Fails("CreateTexture", &hr)) return hr;
+    if (SeamFails("CreateTexture", &hr)) return hr;
     const UINT maxSide = 8192;
     if (width == 0 || height == 0 || width > maxSide || height > maxSide) return D3DERR_INVALIDCALL;
     if (!IsTextureFormat(format) || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
