@@ -110,20 +110,28 @@ TEST_F(D3dPresentTest, FullScreenResetTakesTheWindowToFullScreenAndBack) {
     full.Windowed = FALSE;
     ASSERT_EQ(D3D_OK, m_pDevice->Reset(&full));
     SDL_Window* window = host::SdlWindow(m_hWnd);
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // The offscreen host keeps the window's size in full screen, so the
-    // frame fills it; the bars are FitRect's above. The new back buffer
-    // starts black.
+    // A window over the whole display (the offscreen host has no borders to
+    // take away; the Xvfb check sees those).
+    SDL_Rect bounds;
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(bounds.w, w);
+    EXPECT_EQ(bounds.h, h);
+    // The new back buffer starts black.
     EXPECT_EQ(0xff000000u, d3dtest::TestDevice::PixelOf(m_pDevice, 0, 0));
     D3DRECT left = {0, 0, 320, 480}, right = {320, 0, 640, 480};
     m_pDevice->Clear(1, &left, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
     m_pDevice->Clear(1, &right, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(0xff0000u, ScreenPixel(0, 0));
-    EXPECT_EQ(0x0000ffu, ScreenPixel(639, 479));
+    const SDL_Rect frame = d3d8::FitRect(640, 480, w, h);
+    EXPECT_EQ(0xff0000u, ScreenPixel(frame.x, frame.y));
+    EXPECT_EQ(0x0000ffu, ScreenPixel(frame.x + frame.w - 1, frame.y + frame.h - 1));
     D3DPRESENT_PARAMETERS windowed = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
     ASSERT_EQ(D3D_OK, m_pDevice->Reset(&windowed));
-    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(640, w);
+    EXPECT_EQ(480, h);
 }
 
 }  // namespace
