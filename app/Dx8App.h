@@ -31,7 +31,6 @@ public:
     int Frame();
     int ExitContent();
 
-protected:
     bool m_Quit;
     IDirect3D8* m_pD3D;
     IDirect3DDevice8* m_pDevice;

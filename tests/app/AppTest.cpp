@@ -26,7 +26,6 @@ public:
     RECT Placement() const {
         return RECT{m_WindowLeft, m_WindowTop, m_WindowLeft + m_WindowWidth, m_WindowTop + m_WindowHeight};
     }
-    const WNDCLASSEX& WindowClass() const { return m_WndClass; }
 
     std::function<void(CProbeApp&)> m_Run;
     std::vector<UINT> m_Seen;
@@ -76,7 +75,7 @@ TEST_F(AppTest, CreateHoldsTheInstanceMutexAndRegistersTheClass) {
         HANDLE found = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "Tovak");
         EXPECT_NE(found, nullptr);
         CloseHandle(found);
-        const WNDCLASSEX& wc = self.WindowClass();
+        const WNDCLASSEX& wc = self.m_WndClass;
         EXPECT_EQ(wc.cbSize, sizeof(WNDCLASSEX));
         EXPECT_EQ(wc.style, UINT(CS_CLASSDC));
         EXPECT_EQ(wc.lpfnWndProc, &CApp::StaticWndProc);

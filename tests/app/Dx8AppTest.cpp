@@ -9,8 +9,8 @@
 
 namespace {
 
-// The Direct3D application with its fields in view; Run is replaced only
-// where a test drives the message road itself.
+// The Direct3D application; Run is replaced only where a test drives the
+// message road itself.
 class CDx8Probe : public CDx8App {
 public:
     int Run() override { return m_Run ? m_Run(*this) : CDx8App::Run(); }
@@ -22,16 +22,6 @@ public:
             DispatchMessageA(&msg);
         }
     }
-
-    using CDx8App::m_Active;
-    using CDx8App::m_Capture;
-    using CDx8App::m_CaptureFile;
-    using CDx8App::m_DeviceReady;
-    using CDx8App::m_FullScreen;
-    using CDx8App::m_hWnd;
-    using CDx8App::m_pD3D;
-    using CDx8App::m_pDevice;
-    using CDx8App::m_Quit;
 
     std::function<int(CDx8Probe&)> m_Run;
 };

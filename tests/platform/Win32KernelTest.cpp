@@ -142,30 +142,34 @@ TEST(Win32Module, OnlyTheProgramItselfHasAHandle) {
     EXPECT_EQ(GetModuleHandleA("d3d8.dll"), nullptr);
 }
 
-TEST(Win32Counter, VirtualCounterMovesOnlyWhenTold) {
+TEST(Win32Counter, VirtualCounterCarriesOnAndMovesOnlyWhenTold) {
+    LARGE_INTEGER before, value;
+    QueryPerformanceCounter(&before);
     seam::UseVirtualCounter(3579545);
-    LARGE_INTEGER value;
+    const LONGLONG base = seam::VirtualCounter();
+    EXPECT_GE(base, before.QuadPart);
     QueryPerformanceFrequency(&value);
     EXPECT_EQ(value.QuadPart, 3579545);
     QueryPerformanceCounter(&value);
-    EXPECT_EQ(value.QuadPart, 0);
+    EXPECT_EQ(value.QuadPart, base);
     seam::AdvanceCounter(500);
     QueryPerformanceCounter(&value);
-    EXPECT_EQ(value.QuadPart, 500);
+    EXPECT_EQ(value.QuadPart, base + 500);
     Sleep(1000);
-    EXPECT_EQ(seam::VirtualCounter(), 500 + 3579545);
+    EXPECT_EQ(seam::VirtualCounter(), base + 500 + 3579545);
     seam::UseRealCounter();
 }
 
 TEST(Win32Counter, SteppingCounterAdvancesAfterEachReading) {
     seam::UseVirtualCounter(10000000, 7);
+    const LONGLONG base = seam::VirtualCounter();
     LARGE_INTEGER first, second;
     QueryPerformanceCounter(&first);
     QueryPerformanceCounter(&second);
-    EXPECT_EQ(first.QuadPart, 0);
-    EXPECT_EQ(second.QuadPart, 7);
+    EXPECT_EQ(first.QuadPart, base);
+    EXPECT_EQ(second.QuadPart, base + 7);
     Sleep(2);
-    EXPECT_EQ(seam::VirtualCounter(), 14 + 20000);
+    EXPECT_EQ(seam::VirtualCounter(), base + 14 + 20000);
     seam::UseRealCounter();
 }
 

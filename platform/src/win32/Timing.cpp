@@ -13,7 +13,7 @@
 namespace {
 
 // The real counter counts nanoseconds of the monotonic clock.
-const LONGLONG REAL_FREQUENCY = 1000000000;
+const LONGLONG REAL_FREQUENCY = seam::REAL_COUNTER_FREQUENCY;
 
 bool g_Virtual = false;
 LONGLONG g_VirtualFrequency = 0;
@@ -42,9 +42,9 @@ void RealSleep(DWORD milliseconds) {
 namespace seam {
 
 void UseVirtualCounter(LONGLONG frequency, LONGLONG step) {
+    if (!g_Virtual) g_VirtualNow = RealNow();
     g_Virtual = true;
     g_VirtualFrequency = frequency;
-    g_VirtualNow = 0;
     g_VirtualStep = step;
 }
 
