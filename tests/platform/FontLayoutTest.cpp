@@ -13,8 +13,6 @@
 namespace {
 
 using d3dx::CFontGlyphs;
-using d3dx::TargetFormat;
-using d3dx::TextTarget;
 
 const std::uint32_t BACKGROUND = 0xFF000000;
 const std::uint32_t WHITE = 0xFFFFFFFF;
@@ -33,9 +31,8 @@ LOGFONTA Description(const char* face, int height, int charSet = SHIFTJIS_CHARSE
 struct Canvas {
     static constexpr int W = 700, H = 520;
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(W * H, BACKGROUND);
-    TextTarget Target() {
-        return {reinterpret_cast<std::uint8_t*>(pixels.data()), W * 4, W, H,
-                TargetFormat::ARGB8888};
+    d3d8::TargetPixels Target() {
+        return {reinterpret_cast<BYTE*>(pixels.data()), W * 4, W, H, D3DFMT_A8R8G8B8};
     }
     std::uint32_t At(int x, int y) const { return pixels[y * W + x]; }
     int Draw(CFontGlyphs& glyphs, const char* text, RECT rect, std::uint32_t color = WHITE,
@@ -249,8 +246,8 @@ TEST_F(FontLayout, TextAlphaScalesTheBlend) {
 
 TEST_F(FontLayout, SixteenBitTargetsGetTheSameShape) {
     std::vector<std::uint16_t> rgb565(640 * 480, 0);
-    const TextTarget target{reinterpret_cast<std::uint8_t*>(rgb565.data()), 640 * 2, 640, 480,
-                            TargetFormat::RGB565};
+    const d3d8::TargetPixels target{reinterpret_cast<BYTE*>(rgb565.data()), 640 * 2, 640, 480,
+                                    D3DFMT_R5G6B5};
     d3dx::DrawTextInto(glyphs, "SCORE 12", -1, {0, 48, 640, 480}, true, WHITE, target);
     canvas.Draw(glyphs, "SCORE 12", {0, 48, 640, 480});
     for (int y = 0; y < 480; ++y)

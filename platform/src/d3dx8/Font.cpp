@@ -1,11 +1,15 @@
 // D3DXCreateFont and the font object: text laid out by the glyph cache and
 // blended straight into the device's render target, so no render state,
-// texture or shader of the device is touched. Of the DT_ flags only the left
-// and top alignment (both zero) and DT_EXPANDTABS are made; a call with any
-// other flag draws nothing and returns 0.
+// texture or shader of the device is touched. The font counts as a resource
+// of the device's default pool while it lives, so Reset refuses meanwhile.
+// Of the DT_ flags only the left and top alignment (both zero) and
+// DT_EXPANDTABS are made; a call with any other flag draws nothing and
+// returns 0.
 #include <d3dx8.h>
 #include <wingdi.h>
 
+#include "d3d8/DeviceAccess.h"
+#include "d3d8/PixelFormat.h"
 #include "d3dx8/FontLayout.h"
 #include "host/Failures.h"
 #include "win32/GdiFont.h"
@@ -15,27 +19,12 @@ namespace {
 
 const DWORD SUPPORTED_FORMAT_FLAGS = DT_EXPANDTABS;
 
-bool TargetFormatOf(D3DFORMAT format, TargetFormat* pFormat) {
-    switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        *pFormat = TargetFormat::ARGB8888;
-        return true;
-    case D3DFMT_R5G6B5:
-        *pFormat = TargetFormat::RGB565;
-        return true;
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-        *pFormat = TargetFormat::ARGB1555;
-        return true;
-    default:
-        return false;
-    }
-}
-
 class CD3DXFont final : public ID3DXFont {
 public:
-    explicit CD3DXFont(IDirect3DDevice8* pDevice) : m_pDevice(pDevice) { m_pDevice->AddRef(); }
+    explicit CD3DXFont(IDirect3DDevice8* pDevice) : m_pDevice(pDevice) {
+        m_pDevice->AddRef();
+        d3d8::AddDefaultPoolResource(m_pDevice);
+    }
 
     int Open(const LOGFONTA& description) { return m_Glyphs.Open(description); }
 
@@ -57,31 +46,37 @@ public:
         if (pString == nullptr || pRect == nullptr || Count < -1 ||
             (Format & ~SUPPORTED_FORMAT_FLAGS) != 0)
             return 0;
-        IDirect3DSurface8* pTarget = nullptr;
-        if (FAILED(m_pDevice->GetRenderTarget(&pTarget))) return 0;
-        const INT height = DrawInto(pTarget, pString, Count, *pRect, Format, Color);
-        pTarget->Release();
-        return height;
+        const bool expandTabs = (Format & DT_EXPANDTABS) != 0;
+        d3d8::TargetPixels target{};
+        if (d3d8::GetTargetPixels(m_pDevice, &target))
+            return DrawTextInto(m_Glyphs, pString, Count, *pRect, expandTabs, Color, target);
+        return DrawThroughLock(pString, Count, *pRect, expandTabs, Color);
     }
 
 private:
-    ~CD3DXFont() { m_pDevice->Release(); }
+    ~CD3DXFont() {
+        d3d8::RemoveDefaultPoolResource(m_pDevice);
+        m_pDevice->Release();
+    }
 
-    INT DrawInto(IDirect3DSurface8* pTarget, LPCSTR pString, INT Count, const RECT& rect,
-                 DWORD Format, D3DCOLOR Color) {
+    // A device of another make: its render target, locked through the
+    // Direct3D interface.
+    INT DrawThroughLock(LPCSTR pString, INT Count, const RECT& rect, bool expandTabs,
+                        D3DCOLOR Color) {
+        IDirect3DSurface8* pSurface = nullptr;
+        if (FAILED(m_pDevice->GetRenderTarget(&pSurface))) return 0;
+        INT height = 0;
         D3DSURFACE_DESC desc{};
-        TextTarget target{};
-        if (FAILED(pTarget->GetDesc(&desc)) || !TargetFormatOf(desc.Format, &target.format))
-            return 0;
         D3DLOCKED_RECT locked{};
-        if (FAILED(pTarget->LockRect(&locked, nullptr, 0))) return 0;
-        target.pBits = static_cast<std::uint8_t*>(locked.pBits);
-        target.pitch = locked.Pitch;
-        target.width = static_cast<int>(desc.Width);
-        target.height = static_cast<int>(desc.Height);
-        const INT height = DrawTextInto(m_Glyphs, pString, Count, rect,
-                                        (Format & DT_EXPANDTABS) != 0, Color, target);
-        pTarget->UnlockRect();
+        if (SUCCEEDED(pSurface->GetDesc(&desc)) && d3d8::LayoutOf(desc.Format) != nullptr &&
+            SUCCEEDED(pSurface->LockRect(&locked, nullptr, 0))) {
+            const d3d8::TargetPixels target{static_cast<BYTE*>(locked.pBits), locked.Pitch,
+                                            static_cast<int>(desc.Width),
+                                            static_cast<int>(desc.Height), desc.Format};
+            height = DrawTextInto(m_Glyphs, pString, Count, rect, expandTabs, Color, target);
+            pSurface->UnlockRect();
+        }
+        pSurface->Release();
         return height;
     }
 

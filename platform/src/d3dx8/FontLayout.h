@@ -9,24 +9,16 @@
 
 #include <windef.h>
 
+#include "d3d8/DeviceAccess.h"
 #include "d3dx8/FontGlyphs.h"
 
 namespace d3dx {
 
-enum class TargetFormat { ARGB8888, RGB565, ARGB1555 };
-
-struct TextTarget {
-    std::uint8_t* pBits;
-    int pitch;
-    int width;
-    int height;
-    TargetFormat format;
-};
-
 // Draws `count` bytes of `text` (-1: up to its terminator) in `color`
-// (ARGB; its alpha times each glyph pixel's coverage is the blend weight).
+// (ARGB; its alpha times each glyph pixel's coverage is the blend weight,
+// with the device's own blending and rounding).
 // Returns the height of the lines laid out, in pixels.
 int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& rect,
-                 bool expandTabs, std::uint32_t color, const TextTarget& target);
+                 bool expandTabs, std::uint32_t color, const d3d8::TargetPixels& target);
 
 }  // namespace d3dx
