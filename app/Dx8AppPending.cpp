@@ -1,6 +1,6 @@
 // Interim steps of the run until their own files arrive; each goes when its
-// real definition does. Without a device the run ends before the window is
-// shown.
+// real definition does. Without content the run ends (with 1) before the
+// window is shown.
 #include "app/Dx8App.h"
 #include "game/GameScreen.h"
 
