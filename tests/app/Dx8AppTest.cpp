@@ -131,4 +131,27 @@ TEST_F(Dx8AppTest, EntryClearsTheLogEvenWhenAnotherInstanceRuns) {
     CloseHandle(running);
 }
 
+TEST_F(Dx8AppTest, DestructorReleasesTheDeviceAndTheDirect3DObjectOnce) {
+    IDirect3D8* d3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    {
+        CDx8Probe app;
+        app.m_Run = [&](CDx8Probe& self) {
+            EXPECT_NE(self.InitD3D(), -1);
+            d3d = self.m_pD3D;
+            device = self.GetDevice();
+            DestroyWindow(self.m_hWnd);
+            return 0;
+        };
+        EXPECT_EQ(CreateApp(&app), 0);
+        ASSERT_NE(d3d, nullptr);
+        ASSERT_NE(device, nullptr);
+        d3d->AddRef();
+        device->AddRef();
+    }
+    // Only the references taken here are left.
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(d3d->Release(), 0u);
+}
+
 }  // namespace
