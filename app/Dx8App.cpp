@@ -41,8 +41,7 @@ LRESULT CDx8App::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // the high word does not.
         m_Active = LOWORD(wParam) != WA_INACTIVE;
         return 0;
-    default:
-        return DefWindowProcA(hWnd, msg, wParam, lParam);
+    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
     }
 }
 

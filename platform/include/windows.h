@@ -114,15 +114,14 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE hInstance);
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR cursorName);
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND hWndParent, HMENU hMenu,
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND hWndParent, HMENU hMenu,
                             HINSTANCE hInstance, LPVOID param);
 BOOL WINAPI DestroyWindow(HWND hWnd);
 BOOL WINAPI IsWindow(HWND hWnd);
 BOOL WINAPI ShowWindow(HWND hWnd, int cmdShow);
 BOOL WINAPI UpdateWindow(HWND hWnd);
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
-                         UINT flags);
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT rect);
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT rect);
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -24,7 +24,8 @@ public:
 
     HWND Window() const { return m_hWnd; }
     RECT Placement() const {
-        return RECT{m_WindowLeft, m_WindowTop, m_WindowLeft + m_WindowWidth, m_WindowTop + m_WindowHeight};
+        return RECT{m_WindowLeft, m_WindowTop, m_WindowLeft + m_WindowWidth,
+                    m_WindowTop + m_WindowHeight};
     }
 
     std::function<void(CProbeApp&)> m_Run;
@@ -95,7 +96,10 @@ TEST_F(AppTest, WindowIsCentredWithA640By480ClientArea) {
     };
     // Outer size 646 x 505 from our metrics; odd halves truncate.
     const Screen screens[] = {
-        {1280, 1024, 317, 260}, {1279, 1023, 316, 259}, {1024, 768, 189, 132}, {641, 481, -3, -12},
+        {1280, 1024, 317, 260},
+        {1279, 1023, 316, 259},
+        {1024, 768, 189, 132},
+        {641, 481, -3, -12},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.width * 10000 + screen.height);

@@ -94,7 +94,8 @@ TEST_F(Win32MutexTest, FailuresOnRequest) {
 class Win32FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bin";
+        m_Name =
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bin";
         std::ofstream(m_Name, std::ios::binary) << "0123456789";
     }
     void TearDown() override { std::remove(m_Name.c_str()); }
@@ -131,9 +132,9 @@ TEST_F(Win32FileTest, MissingFilesAndDirectoriesDoNotOpen) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(Open("."), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(CreateFileA(m_Name.c_str(), GENERIC_READ, 0, nullptr, 2 /* CREATE_ALWAYS */, 0,
-                          nullptr),
-              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(
+        CreateFileA(m_Name.c_str(), GENERIC_READ, 0, nullptr, 2 /* CREATE_ALWAYS */, 0, nullptr),
+        INVALID_HANDLE_VALUE);
 }
 
 TEST(Win32Module, OnlyTheProgramItselfHasAHandle) {

@@ -39,8 +39,7 @@ bool CreateSdlWindow(win32::Window& window, LPCSTR title) {
     // Never resizable: the back buffer fixes the client size.
     window.sdl = SDL_CreateWindow(title != nullptr ? title : "", client.left, client.top,
                                   std::max(1, int(client.right - client.left)),
-                                  std::max(1, int(client.bottom - client.top)),
-                                  SDL_WINDOW_HIDDEN);
+                                  std::max(1, int(client.bottom - client.top)), SDL_WINDOW_HIDDEN);
     return window.sdl != nullptr;
 }
 
@@ -80,8 +79,8 @@ int ScreenSize(int index) {
 
 }  // namespace
 
-HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
     long failure = 0;
     if (seam::ShouldFail("CreateWindowExA", &failure)) return nullptr;
     win32::WindowClass* windowClass = win32::FindClass(className);
@@ -97,7 +96,8 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
         win32::RemoveWindow(hWnd);
         return nullptr;
     }
-    if (SendMessageA(hWnd, WM_NCCREATE, 0, 0) == FALSE || SendMessageA(hWnd, WM_CREATE, 0, 0) == -1) {
+    if (SendMessageA(hWnd, WM_NCCREATE, 0, 0) == FALSE ||
+        SendMessageA(hWnd, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(hWnd);
         return nullptr;
     }
@@ -137,8 +137,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int x, int y, int cx, int cy, UINT fla
     win32::Window* window = win32::FindWindow(hWnd);
     if (window == nullptr) return FALSE;
     RECT& outer = window->outer;
-    if ((flags & SWP_NOMOVE) == 0) outer = RECT{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
-    if ((flags & SWP_NOSIZE) == 0) outer = RECT{outer.left, outer.top, outer.left + cx, outer.top + cy};
+    if ((flags & SWP_NOMOVE) == 0)
+        outer = RECT{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
+    if ((flags & SWP_NOSIZE) == 0)
+        outer = RECT{outer.left, outer.top, outer.left + cx, outer.top + cy};
     PlaceSdlWindow(*window);
     if ((flags & SWP_SHOWWINDOW) != 0) Show(*window, (flags & SWP_NOACTIVATE) == 0);
     if ((flags & SWP_HIDEWINDOW) != 0) Hide(*window);
@@ -162,17 +164,14 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT rect) {
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE:
-        return TRUE;
+    case WM_NCCREATE: return TRUE;
     case WM_SYSKEYDOWN:
         // Alt+F4 asks the window to close, as the close box does.
-        if (wParam == VK_F4 && ((lParam >> KF_ALTDOWN_BIT) & 1) != 0) SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        if (wParam == VK_F4 && ((lParam >> KF_ALTDOWN_BIT) & 1) != 0)
+            SendMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    default:
-        return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    default: return 0;
     }
 }
 
@@ -183,21 +182,15 @@ HWND WINAPI GetActiveWindow() { return host::ActiveWindow(); }
 int WINAPI GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXSCREEN:
-    case SM_CYSCREEN:
-        return ScreenSize(index);
+    case SM_CYSCREEN: return ScreenSize(index);
     case SM_CXEDGE:
-    case SM_CYEDGE:
-        return win32::EDGE;
+    case SM_CYEDGE: return win32::EDGE;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return win32::DLG_FRAME;
+    case SM_CYDLGFRAME: return win32::DLG_FRAME;
     case SM_CXBORDER:
-    case SM_CYBORDER:
-        return win32::BORDER;
-    case SM_CYCAPTION:
-        return win32::CAPTION;
-    default:
-        return 0;
+    case SM_CYBORDER: return win32::BORDER;
+    case SM_CYCAPTION: return win32::CAPTION;
+    default: return 0;
     }
 }
 
