@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         seam::ClearFailures();
         seam::OnWindowFirstShown(nullptr);
+        seam::OnPump(nullptr);
         seam::SetScreenSize(0, 0);
         std::system(("rm -rf " + m_RuntimeDir).c_str());
         ASSERT_EQ(chdir("/"), 0);

@@ -51,4 +51,9 @@ void InjectClose();
 typedef void (*WindowShownHook)(HWND hWnd);
 void OnWindowFirstShown(WindowShownHook hook);
 
+// Called at the start of every pass of the event pump (each PeekMessageA
+// and GetMessageA), so a test can act while the program only polls its queue.
+typedef void (*PumpHook)();
+void OnPump(PumpHook hook);
+
 }  // namespace seam

@@ -17,6 +17,7 @@ bool g_VideoStarted = false;
 HWND g_ActiveWindow = nullptr;
 Uint8 g_Keys[SDL_NUM_SCANCODES];
 seam::WindowShownHook g_FirstShownHook = nullptr;
+seam::PumpHook g_PumpHook = nullptr;
 int g_ScreenWidth = 0;
 int g_ScreenHeight = 0;
 
@@ -127,6 +128,8 @@ void InjectClose() { InjectWindowEvent(SDL_WINDOWEVENT_CLOSE); }
 
 void OnWindowFirstShown(WindowShownHook hook) { g_FirstShownHook = hook; }
 
+void OnPump(PumpHook hook) { g_PumpHook = hook; }
+
 }  // namespace seam
 
 namespace host {
@@ -162,6 +165,7 @@ void SetActiveWindow(HWND hWnd) {
 }
 
 void PumpEvents() {
+    if (g_PumpHook != nullptr) g_PumpHook();
     if (!g_VideoStarted) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
