@@ -18,8 +18,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-# Under the sanitizer build: leaks of libraries outside the program.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
