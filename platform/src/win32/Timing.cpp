@@ -5,6 +5,7 @@
 
 #include <mmsystem.h>
 
+#include <errno.h>
 #include <sched.h>
 #include <time.h>
 
@@ -33,7 +34,7 @@ void RealSleep(DWORD milliseconds) {
         return;
     }
     timespec wait{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&wait, &wait) != 0) {
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
 }
 
