@@ -32,8 +32,9 @@ void SetScreenSize(int width, int height);
 // timer made before the switch (g_Timer is made before main) still sees it
 // go forward; pass REAL_COUNTER_FREQUENCY to keep such a timer's rate too.
 // It moves only by AdvanceCounter, or, when `step` > 0, by `step` counts
-// after every QueryPerformanceCounter call. While it is in use, Sleep
-// advances it by its milliseconds instead of sleeping.
+// after every QueryPerformanceCounter call (a frame timer's Wait spins on
+// the counter, so it needs a step). While it is in use, Sleep advances it
+// by its milliseconds instead of sleeping.
 void UseVirtualCounter(LONGLONG frequency, LONGLONG step = 0);
 void AdvanceCounter(LONGLONG counts);
 LONGLONG VirtualCounter();
