@@ -13,14 +13,24 @@ namespace {
 // Handle values of our own that are never a window record.
 const HWND DESKTOP_WINDOW = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
 
+// Where and how large CW_USEDEFAULT makes a window: a client area of the
+// back buffer's size at the screen's corner.
 const int DEFAULT_LEFT = 0;
 const int DEFAULT_TOP = 0;
+const int DEFAULT_CLIENT_WIDTH = 640;
+const int DEFAULT_CLIENT_HEIGHT = 480;
+
+// The SDL window is the client area; SDL refuses an empty one.
+SDL_Rect SdlRect(const win32::Window& window) {
+    RECT client = win32::ClientRect(window.outer, window.style);
+    return SDL_Rect{int(client.left), int(client.top), std::max(1, int(client.right - client.left)),
+                    std::max(1, int(client.bottom - client.top))};
+}
 
 void PlaceSdlWindow(const win32::Window& window) {
-    RECT client = win32::ClientRect(window.outer, window.style);
-    SDL_SetWindowPosition(window.sdl, client.left, client.top);
-    SDL_SetWindowSize(window.sdl, std::max(1, int(client.right - client.left)),
-                      std::max(1, int(client.bottom - client.top)));
+    SDL_Rect rect = SdlRect(window);
+    SDL_SetWindowPosition(window.sdl, rect.x, rect.y);
+    SDL_SetWindowSize(window.sdl, rect.w, rect.h);
 }
 
 RECT OuterRect(int x, int y, int width, int height, DWORD style) {
@@ -28,18 +38,17 @@ RECT OuterRect(int x, int y, int width, int height, DWORD style) {
     if (y == CW_USEDEFAULT) y = DEFAULT_TOP;
     if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
         bool framed = (style & WS_CAPTION) == WS_CAPTION;
-        width = 640 + (framed ? win32::FRAME_X : 0);
-        height = 480 + (framed ? win32::FRAME_Y + win32::CAPTION : 0);
+        width = DEFAULT_CLIENT_WIDTH + (framed ? win32::FRAME_X : 0);
+        height = DEFAULT_CLIENT_HEIGHT + (framed ? win32::FRAME_Y + win32::CAPTION : 0);
     }
     return RECT{x, y, x + width, y + height};
 }
 
 bool CreateSdlWindow(win32::Window& window, LPCSTR title) {
-    RECT client = win32::ClientRect(window.outer, window.style);
+    SDL_Rect rect = SdlRect(window);
     // Never resizable: the back buffer fixes the client size.
-    window.sdl = SDL_CreateWindow(title != nullptr ? title : "", client.left, client.top,
-                                  std::max(1, int(client.right - client.left)),
-                                  std::max(1, int(client.bottom - client.top)), SDL_WINDOW_HIDDEN);
+    window.sdl = SDL_CreateWindow(title != nullptr ? title : "", rect.x, rect.y, rect.w, rect.h,
+                                  SDL_WINDOW_HIDDEN);
     return window.sdl != nullptr;
 }
 
@@ -112,9 +121,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     win32::Deactivate(hWnd, false);
     SendMessageA(hWnd, WM_DESTROY, 0, 0);
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
-    // The procedures may have destroyed other windows; look it up again.
-    window = win32::FindWindow(hWnd);
-    if (window != nullptr) SDL_DestroyWindow(window->sdl);
+    // Records never move, so the procedures cannot have invalidated `window`;
+    // a DestroyWindow of theirs for this window was refused above.
+    SDL_DestroyWindow(window->sdl);
     win32::DropMessagesFor(hWnd);
     win32::RemoveWindow(hWnd);
     return TRUE;
