@@ -5,6 +5,7 @@
 #include "host/Failures.h"
 #include "host/Host.h"
 #include "win32/Activation.h"
+#include "win32/AnsiText.h"
 #include "win32/MessageQueue.h"
 #include "win32/WindowTable.h"
 
@@ -47,8 +48,9 @@ RECT OuterRect(int x, int y, int width, int height, DWORD style) {
 bool CreateSdlWindow(win32::Window& window, LPCSTR title) {
     SDL_Rect rect = SdlRect(window);
     // Never resizable: the back buffer fixes the client size.
-    window.sdl = SDL_CreateWindow(title != nullptr ? title : "", rect.x, rect.y, rect.w, rect.h,
-                                  SDL_WINDOW_HIDDEN);
+    const std::string utf8Title = win32::AnsiToUtf8(title != nullptr ? title : "");
+    window.sdl =
+        SDL_CreateWindow(utf8Title.c_str(), rect.x, rect.y, rect.w, rect.h, SDL_WINDOW_HIDDEN);
     return window.sdl != nullptr;
 }
 
