@@ -21,18 +21,18 @@ sys.path.insert(0, HERE)
 import game_model  # noqa: E402
 import screen_model  # noqa: E402
 from headless_run import CENTRE_LINES, inside, text_boxes, text_columns  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
 
-DISPLAY = ":92"
 SCREEN = (1280, 1024)
 Z, S = 44, 31
 
 
 class Session:
-    def __init__(self, tovak, xtool, work):
+    def __init__(self, tovak, xtool, work, display):
         self.tovak, self.xtool, self.work = tovak, xtool, work
-        # A session of its own: the instance mutex of a game running elsewhere
-        # on this machine (another test, a benchmark) must not refuse this one.
-        self.env = dict(os.environ, DISPLAY=DISPLAY, XDG_RUNTIME_DIR=work)
+        # A user session of its own, so that no other test's instance of the
+        # program holds the single-instance mutex.
+        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=work)
         self.faults = []
 
     def run(self, *args, check=True):
@@ -97,18 +97,24 @@ def compare_with_model(session, name, shot, lane, row, course, bitmaps):
 
 
 def check_log(session):
+    """Start-up's lines in order: device, font with its empty line, textures,
+    then the pads and the keyboard, which the first frame sets up in that order."""
     with open(os.path.join(session.work, "DEBUG.TXT"), "rb") as f:
         lines = f.read().decode("cp932").split("\n")
-    expected = [r"CDx8App::initD3D D3DDISPLAYMODE: Width=\d+ Height=\d+ RefreshRate=\d+ Format=\d+$",
-                r"CDx8App::InitD3D CreateDevice Succeeded\. Use D3DDEVTYPE_HAL/",
+    expected = [r"CDx8App::initD3D D3DDISPLAYMODE: Width=1280 Height=1024 RefreshRate=\d+ Format=\d+$",
+                r"CDx8App::InitD3D CreateDevice Succeeded\. Use D3DDEVTYPE_HAL/"
+                r"D3DCREATE_HARDWARE_VERTEXPROCESSING$",
                 r"CDx8App::InitD3D CheckDeviceFormat Succeeded\. Can Use RenderTarget\.$",
                 r"CreateFont正常成功。$", r"$",
-                r".*bmp/map1\.bmp", r".*bmp/map0\.bmp", r".*bmp/player\.bmp"]
+                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/map1\.bmp$",
+                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/map0\.bmp$",
+                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/player\.bmp$",
+                r"DirectInput8ゲームパッド初期化終了。$", r"$",
+                r"DirectInput8キーボード初期化完了。$", r"$", r"$"]
     for index, pattern in enumerate(expected):
         got = lines[index] if index < len(lines) else "(end of log)"
         session.check(re.match(pattern, got), f"log line {index + 1}: {got!r} against /{pattern}/")
-    rest = "\n".join(lines[len(expected):])
-    session.check(rest.strip() != "", "log: no keyboard or pad lines after the textures")
+    session.check(len(lines) == len(expected), f"log: {len(lines)} lines, {len(expected)} expected")
 
 
 def play(session):
@@ -170,19 +176,12 @@ def play(session):
 def main():
     tovak, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="tovak-window-")
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                             "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session = Session(tovak, xtool, work)
-    try:
-        time.sleep(1.0)
+    with Xvfb(*SCREEN) as xvfb:
+        session = Session(tovak, xtool, work, xvfb.display)
         shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
         play(session)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        if not session.faults:
-            shutil.rmtree(work)
+    if not session.faults:
+        shutil.rmtree(work)
     for fault in session.faults:
         print(fault)
     print("ok" if not session.faults else f"FAILED (files kept in {work})")
