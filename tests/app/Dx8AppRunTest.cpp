@@ -56,6 +56,8 @@ void OnPump() {
 using Dx8AppRunTest = AppFixture;
 
 TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
+    // g_App runs once per process; CTest gives every test a process of its own.
+    if (g_App.m_DeviceReady) GTEST_SKIP() << "g_App has already run in this process";
     g_Scenario = Scenario{};
     g_Scenario.cursorAtStart = CursorCount();
     seam::UseVirtualCounter(seam::REAL_COUNTER_FREQUENCY, seam::REAL_COUNTER_FREQUENCY / 60 + 1);
@@ -67,8 +69,6 @@ TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
     EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine, SW_SHOWDEFAULT), 0);
     seam::ObservePresentedFrames(nullptr);
     seam::UseRealCounter();
-    // g_App keeps its class until the process ends; later tests register it.
-    UnregisterClassA("TovakClass", GetModuleHandleA(nullptr));
 
     const Scenario& s = g_Scenario;
     EXPECT_TRUE(g_App.m_DeviceReady);
