@@ -32,6 +32,9 @@ public:
     int ExitContent();
 
 protected:
+    // The first switch to full screen has searched its back-buffer format.
+    static bool s_FullScreenFormatChosen;
+
     bool m_Quit;
     IDirect3D8* m_pD3D;
     IDirect3DDevice8* m_pDevice;

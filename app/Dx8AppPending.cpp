@@ -6,8 +6,6 @@
 
 int CDx8App::InitContent() { return -1; }
 
-int CDx8App::ChangeWindow() { return -1; }
-
 int CDx8App::Frame() { return 1; }
 
 // The game's end-of-run hook, until the game screen arrives.
