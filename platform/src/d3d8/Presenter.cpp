@@ -76,9 +76,20 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
     return D3D_OK;
 }
 
+// Full screen is a borderless window covering its display. SDL's own
+// full-screen state only asks the window manager, and with none (a bare X
+// server) SDL would size its surface for the display while the window stays
+// small. The way back is the border alone: the caller puts the window back
+// where it was (SetWindowPos).
 void SetWindowFullScreen(HWND hWnd, bool fullScreen) {
     SDL_Window* window = hWnd ? host::SdlWindow(hWnd) : nullptr;
-    if (window) SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window) return;
+    SDL_SetWindowBordered(window, fullScreen ? SDL_FALSE : SDL_TRUE);
+    SDL_Rect display;
+    if (!fullScreen || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0)
+        return;
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
 }
 
 }  // namespace d3d8
