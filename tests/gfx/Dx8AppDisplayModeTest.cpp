@@ -115,7 +115,8 @@ TEST_F(Dx8AppDisplayModeTest, FirstSwitchTakesTheFirstAcceptedFormatAndLaterOnes
     EXPECT_EQ(D3DFMT_X8R8G8B8, m_App.m_PresentParams.BackBufferFormat);
     EXPECT_FALSE(m_App.m_PresentParams.Windowed);
     EXPECT_EQ(D3DFMT_X8R8G8B8, BackBufferFormat());
-    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 22\n" + RestoreLines(), ReadText("DEBUG.TXT"));
+    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 22\n" + RestoreLines(),
+              ReadText("DEBUG.TXT"));
 
     std::remove("DEBUG.TXT");
     EXPECT_EQ(0, m_App.ChangeWindow());
@@ -123,7 +124,8 @@ TEST_F(Dx8AppDisplayModeTest, FirstSwitchTakesTheFirstAcceptedFormatAndLaterOnes
     EXPECT_EQ(1, Resets(23));
     EXPECT_EQ(D3DFMT_R5G6B5, BackBufferFormat());
     EXPECT_TRUE(m_App.m_PresentParams.Windowed);
-    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 23\n" + RestoreLines(), ReadText("DEBUG.TXT"));
+    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 23\n" + RestoreLines(),
+              ReadText("DEBUG.TXT"));
 
     EXPECT_EQ(0, m_App.ChangeWindow());
     EXPECT_TRUE(m_App.m_FullScreen);
@@ -139,7 +141,8 @@ TEST_F(Dx8AppDisplayModeTest, WithAllFiveRefusedTheDesktopFormatIsTaken) {
     for (int format : {21, 22, 26, 29, 25, 23}) EXPECT_EQ(1, Resets(format)) << format;
     EXPECT_EQ(D3DFMT_R5G6B5, m_App.m_FullScreenParams.BackBufferFormat);
     EXPECT_FALSE(m_App.m_PresentParams.Windowed);
-    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 23\n" + RestoreLines(), ReadText("DEBUG.TXT"));
+    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 23\n" + RestoreLines(),
+              ReadText("DEBUG.TXT"));
 }
 
 TEST_F(Dx8AppDisplayModeTest, ReturnToWindowedPutsTheWindowBackAtItsRectangle) {

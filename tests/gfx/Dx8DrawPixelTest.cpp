@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         CDrawFixture::SetUp();
         std::string name = File("texels.bmp", MakeBmp24(128, 128, TexelColour));
-        for (unsigned int slot : {2u, 3u}) ASSERT_EQ(0, m_Draw.CreateTexture(slot, name.c_str(), 0));
+        for (unsigned int slot : {2u, 3u})
+            ASSERT_EQ(0, m_Draw.CreateTexture(slot, name.c_str(), 0));
     }
     // Checks the rectangle [left, right) x [top, bottom) shows
     // texel(i, j) at pixel (left + i, top + j) and that the background
@@ -35,8 +36,8 @@ protected:
                 bool inside = x >= left && x < right && y >= top && y < bottom;
                 DWORD expected = inside ? texel(x - left, y - top) : 0;
                 if (At(frame, x, y) != expected && wrong++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << At(frame, x, y)
-                                  << " instead of " << expected;
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex
+                                  << At(frame, x, y) << " instead of " << expected;
             }
         }
         EXPECT_EQ(0, wrong);
