@@ -11,18 +11,19 @@
 #include "gfx/Dx8Draw.h"
 #include "tests/gfx/ImageFiles.h"
 #include "tests/gfx/ScratchFolder.h"
-#include "tests/gfx/TestDevice.h"
+#include "tests/platform/D3dTestDevice.h"
 
 namespace testdevice {
 
 class CDrawFixture : public ::testing::Test {
 protected:
     static constexpr const char* FOLDER = "draw_files";
+    static const int BACK_BUFFER_WIDTH = 640;
 
     void SetUp() override {
         std::filesystem::create_directories(FOLDER);
-        ASSERT_NE(nullptr, m_Device.m_pDevice);
-        ASSERT_EQ(0, m_Draw.Init(m_Device.m_pDevice, &m_Device.m_Mode, &m_Device.m_Params));
+        ASSERT_NE(nullptr, m_Device.device);
+        ASSERT_EQ(0, m_Draw.Init(m_Device.device, &m_Mode, &m_Params));
     }
     std::string File(const std::string& name, const testfiles::Bytes& bytes) {
         std::string path = std::string(FOLDER) + "/" + name;
@@ -37,20 +38,24 @@ protected:
     // Opens the scene and clears it to `background`.
     void BeginFrame(D3DCOLOR background) {
         m_Draw.m_ClearColor = background;
-        m_Device.m_pDevice->BeginScene();
+        m_Device.device->BeginScene();
         m_Draw.Clear();
     }
     std::vector<DWORD> EndFrame() {
-        m_Device.m_pDevice->EndScene();
-        return m_Device.Snapshot();
+        m_Device.device->EndScene();
+        std::vector<DWORD> frame = m_Device.Pixels();
+        for (DWORD& pixel : frame) pixel &= 0x00FFFFFF;  // X8R8G8B8: the top byte means nothing
+        return frame;
     }
     static DWORD At(const std::vector<DWORD>& frame, int x, int y) {
-        return frame[(size_t)y * CTestDevice::WIDTH + x];
+        return frame[(size_t)y * BACK_BUFFER_WIDTH + x];
     }
 
     testfiles::CScratchFolder m_Folder;
     // Declared before the draw object, so its textures go first.
-    CTestDevice m_Device;
+    d3dtest::TestDevice m_Device;
+    D3DDISPLAYMODE m_Mode = {1280, 1024, 60, D3DFMT_X8R8G8B8};
+    D3DPRESENT_PARAMETERS m_Params = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
     CDx8Draw m_Draw;
 };
 

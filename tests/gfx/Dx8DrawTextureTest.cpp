@@ -156,7 +156,7 @@ TEST_F(Dx8DrawTextureTest, ReleaseLetsTheDeviceResetAndRestoreReloadsInSlotOrder
     ASSERT_EQ(0, m_Draw.CreateTexture(9, a.c_str(), 0));
     ASSERT_EQ(0, m_Draw.CreateTexture(2, b.c_str(), 0));
     ASSERT_EQ(0, m_Draw.CreateTexture(30, c.c_str(), 0));
-    EXPECT_NE(D3D_OK, m_Device.m_pDevice->Reset(&m_Device.m_Params));
+    EXPECT_NE(D3D_OK, m_Device.device->Reset(&m_Params));
 
     m_Draw.ReleaseTextures();
     for (unsigned int slot : {2u, 9u, 30u}) {
@@ -165,7 +165,7 @@ TEST_F(Dx8DrawTextureTest, ReleaseLetsTheDeviceResetAndRestoreReloadsInSlotOrder
     }
     EXPECT_EQ(nullptr, m_Draw.m_pBackBuffer);
     EXPECT_EQ(nullptr, m_Draw.m_pDepthBuffer);
-    ASSERT_EQ(D3D_OK, m_Device.m_pDevice->Reset(&m_Device.m_Params));
+    ASSERT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
 
     std::remove("DEBUG.TXT");
     EXPECT_EQ(0, m_Draw.RestoreTextures());
@@ -201,7 +201,7 @@ TEST_F(Dx8DrawTextureTest, LoadingAgainReplacesTheSlotsTexture) {
     ASSERT_EQ(0, m_Draw.CreateTexture(0, b.c_str(), 0));
     EXPECT_EQ(32u, Desc(0).Width);
     m_Draw.ReleaseTextures();
-    EXPECT_EQ(D3D_OK, m_Device.m_pDevice->Reset(&m_Device.m_Params));
+    EXPECT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
 }
 
 TEST_F(Dx8DrawTextureTest, RefusedLoadsChangeNothing) {
@@ -239,7 +239,7 @@ TEST_F(Dx8DrawTextureTest, ReleaseAllForgetsEverySlot) {
     EXPECT_FALSE(m_Draw.m_Loaded[0]);
     EXPECT_FALSE(m_Draw.m_Loaded[31]);
     EXPECT_EQ(nullptr, m_Draw.m_pBackBuffer);
-    EXPECT_EQ(D3D_OK, m_Device.m_pDevice->Reset(&m_Device.m_Params));
+    EXPECT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
     std::remove("DEBUG.TXT");
     m_Draw.RestoreTextures();
     EXPECT_EQ("", ReadText("DEBUG.TXT"));
