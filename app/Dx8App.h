@@ -47,6 +47,9 @@ public:
     bool m_Capture;
 
 protected:
+    // The first switch to full screen has searched its back-buffer format.
+    static bool s_FullScreenFormatChosen;
+
     void SaveCapture(IDirect3DDevice8* device);
 };
 

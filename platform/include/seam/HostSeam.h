@@ -3,8 +3,9 @@
 // showing of a window.
 //
 // Failure points (seam::FailCall names): "RegisterClassExA",
-// "CreateWindowExA", "OpenMutexA", "CreateMutexA". OpenMutexA "fails" by
-// finding no running instance; the others return their failure value.
+// "CreateWindowExA", "OpenMutexA", "CreateMutexA", "ReadFile". OpenMutexA
+// "fails" by finding no running instance; the others return their failure
+// value (ReadFile reads nothing).
 #pragma once
 
 #include <windef.h>
