@@ -4,8 +4,6 @@
 #include "app/Dx8App.h"
 #include "game/GameScreen.h"
 
-int CDx8App::InitD3D() { return -1; }
-
 int CDx8App::InitContent() { return -1; }
 
 int CDx8App::ChangeWindow() { return -1; }

@@ -28,6 +28,9 @@ public:
     // Always 0; a pad that cannot be read leaves every counter as it was.
     int Poll();
 
+    // The counters, for inspection only: the game plays with the keyboard.
+    const CButtonCounters<PAD_INPUTS>& Counters() const { return m_Buttons; }
+
 private:
     int Init();
     void InitSlot(int slot);

@@ -11,8 +11,12 @@ namespace seam {
 // call), returning `result`. With `count` > 1 the following calls fail too.
 void FailCall(const char* op, int nth, long result, int count = 1);
 
-// Forgets every pending failure.
+// Forgets every pending failure and every call count.
 void ClearFailures();
+
+// How many times the operation `op` was called (whether it failed or not)
+// since the last ClearFailures.
+int CallCount(const char* op);
 
 }  // namespace seam
 

@@ -160,6 +160,13 @@ HANDLE WINAPI RemovePropA(HWND hWnd, LPCSTR name);
 #define WM_SYSKEYUP 0x0105
 #define WM_USER 0x0400
 
+#define VK_MENU 0x12
+#define VK_F1 0x70
+#define VK_F4 0x73
+
+// Bit 29 of a key message's lParam: Alt was down.
+#define KF_ALTDOWN_BIT 29
+
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "tests/gfx/ImageFiles.h"
+#include "tests/gfx/ScratchFolder.h"
 
 using namespace testfiles;
 
@@ -14,15 +14,11 @@ const char* const FILE_NAME = "bmp_test.bmp";
 
 class BmpTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::remove("DEBUG.TXT"); }
-    void TearDown() override {
-        std::remove(FILE_NAME);
-        std::remove("DEBUG.TXT");
-    }
     int Load(const Bytes& bytes) {
         WriteBytes(FILE_NAME, bytes);
         return m_Bmp.LoadBmp(FILE_NAME);
     }
+    CScratchFolder m_Folder;
     CBmp m_Bmp;
 };
 

@@ -28,4 +28,18 @@ TEST(Failures, CountRepeatsAndClearForgets) {
     EXPECT_FALSE(seam::ShouldFail("Op", &result));
 }
 
+TEST(Failures, CallsAreCountedPerOperationUntilCleared) {
+    seam::ClearFailures();
+    seam::FailCall("Op", 1, 7);
+    long result = 0;
+    seam::ShouldFail("Op", &result);
+    seam::ShouldFail("Op", &result);
+    seam::ShouldFail("Other", &result);
+    EXPECT_EQ(2, seam::CallCount("Op"));
+    EXPECT_EQ(1, seam::CallCount("Other"));
+    EXPECT_EQ(0, seam::CallCount("Never"));
+    seam::ClearFailures();
+    EXPECT_EQ(0, seam::CallCount("Op"));
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 //   "CreateDevice.REF.HW"            (HW = D3DCREATE_HARDWARE_VERTEXPROCESSING,
 //   "CreateDevice.REF.SW"             SW = software or mixed)
 //   "CheckDeviceFormat"            IDirect3D8::CheckDeviceFormat
+//   "CheckDeviceFormat.HAL"          the same, asked only for that device type
+//   "CheckDeviceFormat.REF"
 //   "Reset.<format number>"        IDirect3DDevice8::Reset with that back-buffer
 //                                  format, e.g. "Reset.21"; the device stays as it was
 //   "CreateTexture"                IDirect3DDevice8::CreateTexture

@@ -50,6 +50,20 @@ int SetJoystickHat(int pad, int hat, int directions);
 // min..max (clamped to what the axis can report).
 int JoystickAxisFor(long reading, long min, long max);
 
+// Test-only read hook: while set, every keyboard state read returns these
+// 256 bytes as they stand instead of the keys the pump has seen (bytes that
+// no key position could produce, such as 0x7F or codes 238..255). Null
+// goes back to the keys.
+void ReplaceKeyboardState(const unsigned char* state);
+
+// The same for game controllers: while set, every read of a controller's
+// state returns this 80-byte DIJOYSTATE record as it stands (button bytes
+// other than 0x80, say). Null goes back to the controllers.
+void ReplaceJoystickState(const void* state);
+
+// DirectInput objects and devices not yet released.
+int LiveInputObjects();
+
 // The SDL scancode of a key position that yields DirectInput key code
 // `code` (for seam::InjectKey), or -1 when no key yields it.
 int ScancodeForKeyCode(int code);

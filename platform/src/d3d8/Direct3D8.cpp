@@ -70,6 +70,8 @@ public:
             return D3DERR_INVALIDCALL;
         HRESULT hr;
         if (Fails("CheckDeviceFormat", &hr)) return hr;
+        if (Fails(type == D3DDEVTYPE_REF ? "CheckDeviceFormat.REF" : "CheckDeviceFormat.HAL", &hr))
+            return hr;
         if (!IsBackBufferFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
         switch (resourceType) {
             case D3DRTYPE_TEXTURE:

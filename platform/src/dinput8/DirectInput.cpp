@@ -25,6 +25,8 @@ DIDEVICEINSTANCEA EmptyInstance() {
 
 class CDirectInput8 final : public IDirectInput8A {
 public:
+    CDirectInput8() { ++LiveObjects(); }
+
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
         if (ppvObject == nullptr) return E_POINTER;
         *ppvObject = nullptr;
@@ -98,7 +100,7 @@ public:
     }
 
 private:
-    ~CDirectInput8() = default;
+    ~CDirectInput8() { --LiveObjects(); }
 
     ULONG m_RefCount = 1;
 };

@@ -19,4 +19,13 @@ inline bool InjectedFailure(const char* op, HRESULT* hr) {
     return true;
 }
 
+// Counts the DirectInput objects and devices alive (seam::LiveInputObjects).
+int& LiveObjects();
+
+// The bytes seam::ReplaceKeyboardState put in place of the keys, or null.
+const unsigned char*& ReplacedKeyboardState();
+
+// The record seam::ReplaceJoystickState put in place of the controllers, or null.
+const void*& ReplacedJoystickState();
+
 }  // namespace dinput8

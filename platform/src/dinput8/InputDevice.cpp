@@ -19,7 +19,11 @@ bool ObjectMatches(DWORD typeId, DWORD filter) {
 }  // namespace
 
 CInputDevice::CInputDevice(const DeviceFailureNames& names, const DIDATAFORMAT& format)
-    : m_Names(names), m_Format(format) {}
+    : m_Names(names), m_Format(format) {
+    ++LiveObjects();
+}
+
+CInputDevice::~CInputDevice() { --LiveObjects(); }
 
 HRESULT CInputDevice::QueryInterface(REFIID riid, void** ppvObject) {
     if (ppvObject == nullptr) return E_POINTER;

@@ -38,7 +38,7 @@ public:
 
 protected:
     CInputDevice(const DeviceFailureNames& names, const DIDATAFORMAT& format);
-    virtual ~CInputDevice() = default;
+    virtual ~CInputDevice();
 
     virtual bool IsAttached() const = 0;
     virtual void DescribeDevice(DIDEVICEINSTANCEA& instance) const = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dinput8/Injected.h"
 #include "dinput8/Joysticks.h"
 #include "dinput8/KeyCodes.h"
 #include "seam/HostSeam.h"
@@ -134,6 +135,12 @@ int JoystickAxisFor(long reading, long min, long max) {
     return static_cast<int>((along * 65535 + span / 2) / span) - 32768;
 }
 
+void ReplaceKeyboardState(const unsigned char* state) { dinput8::ReplacedKeyboardState() = state; }
+
+void ReplaceJoystickState(const void* state) { dinput8::ReplacedJoystickState() = state; }
+
+int LiveInputObjects() { return dinput8::LiveObjects(); }
+
 int ScancodeForKeyCode(int code) {
     for (const dinput8::KeyMapping& key : dinput8::KeyMap()) {
         if (key.code == code) return key.scancode;
@@ -142,3 +149,22 @@ int ScancodeForKeyCode(int code) {
 }
 
 }  // namespace seam
+
+namespace dinput8 {
+
+int& LiveObjects() {
+    static int s_Live = 0;
+    return s_Live;
+}
+
+const unsigned char*& ReplacedKeyboardState() {
+    static const unsigned char* s_State = nullptr;
+    return s_State;
+}
+
+const void*& ReplacedJoystickState() {
+    static const void* s_State = nullptr;
+    return s_State;
+}
+
+}  // namespace dinput8

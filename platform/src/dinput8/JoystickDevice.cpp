@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "dinput8/Injected.h"
 #include "dinput8/Joysticks.h"
 
 namespace dinput8 {
@@ -177,6 +178,10 @@ DWORD CJoystickDevice::PovValue(int pov) const {
 }
 
 void CJoystickDevice::ReadState(void* data) {
+    if (const void* replaced = ReplacedJoystickState()) {
+        std::memcpy(data, replaced, sizeof(DIJOYSTATE));
+        return;
+    }
     DIJOYSTATE state = {};
     LONG* const axes[AXES] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
                               &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};

@@ -26,8 +26,20 @@ GUID ProductGuid(int index) {
 
 }  // namespace
 
+namespace {
+
+bool StartJoysticks() {
+    // The foreground rule is DirectInput's, kept by the devices against our
+    // active window; SDL's own focus test would freeze the readings whenever
+    // SDL thinks no window of its has the keyboard (always, offscreen).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
+
+}  // namespace
+
 bool EnsureJoysticks() {
-    static const bool s_Started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    static const bool s_Started = StartJoysticks();
     return s_Started;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dinput8/Injected.h"
 #include "dinput8/KeyCodes.h"
 #include "host/Host.h"
 
@@ -53,6 +54,10 @@ void CKeyboardDevice::DescribeObject(int index, DIDEVICEOBJECTINSTANCEA& object)
 }
 
 void CKeyboardDevice::ReadState(void* data) {
+    if (const unsigned char* replaced = ReplacedKeyboardState()) {
+        std::memcpy(data, replaced, 256);
+        return;
+    }
     BYTE state[256] = {};
     const Uint8* down = host::KeyScancodes();
     for (const KeyMapping& key : KeyMap()) {

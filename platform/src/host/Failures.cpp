@@ -1,5 +1,6 @@
 #include "host/Failures.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,29 @@ std::vector<PendingFailure>& Pending() {
     return pending;
 }
 
+std::map<std::string, int>& Calls() {
+    static std::map<std::string, int> calls;
+    return calls;
+}
+
 }  // namespace
 
 void FailCall(const char* op, int nth, long result, int count) {
     Pending().push_back({op, nth > 0 ? nth - 1 : 0, count, result});
 }
 
-void ClearFailures() { Pending().clear(); }
+void ClearFailures() {
+    Pending().clear();
+    Calls().clear();
+}
+
+int CallCount(const char* op) {
+    auto found = Calls().find(op);
+    return found == Calls().end() ? 0 : found->second;
+}
 
 bool ShouldFail(const char* op, long* result) {
+    ++Calls()[op];
     auto& pending = Pending();
     for (auto it = pending.begin(); it != pending.end(); ++it) {
         if (it->op != op) continue;

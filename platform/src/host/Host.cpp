@@ -44,8 +44,16 @@ WPARAM VirtualKey(SDL_Scancode scancode) {
     case SDL_SCANCODE_RSHIFT: return 0x10;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL: return 0x11;
-    default: return 0;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return VK_MENU;
+    default: break;
     }
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return VK_F1 + (scancode - SDL_SCANCODE_F1);
+    return 0;
+}
+
+bool AltHeld() {
+    return g_Keys[SDL_SCANCODE_LALT] != 0 || g_Keys[SDL_SCANCODE_RALT] != 0;
 }
 
 void HandleKey(const SDL_KeyboardEvent& key) {
@@ -55,11 +63,13 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     const bool wasDown = g_Keys[scancode] != 0;
     g_Keys[scancode] = down ? 1 : 0;
     if (g_ActiveWindow == nullptr) return;
-    // Repeat count 1, the scan code, the previous state and the transition.
-    LPARAM flags = 1 | (LPARAM(scancode & 0xFF) << 16) | (wasDown ? LPARAM(1) << 30 : 0) |
-                   (down ? 0 : LPARAM(1) << 31);
-    win32::PostToQueue(g_ActiveWindow, down ? WM_KEYDOWN : WM_KEYUP, VirtualKey(key.keysym.scancode),
-                       flags);
+    // Repeat count 1, the scan code, Alt, the previous state, the transition.
+    const bool alt = AltHeld() || key.keysym.scancode == SDL_SCANCODE_LALT ||
+                     key.keysym.scancode == SDL_SCANCODE_RALT;
+    LPARAM flags = 1 | (LPARAM(scancode & 0xFF) << 16) | (alt ? LPARAM(1) << 29 : 0) |
+                   (wasDown ? LPARAM(1) << 30 : 0) | (down ? 0 : LPARAM(1) << 31);
+    UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    win32::PostToQueue(g_ActiveWindow, msg, VirtualKey(key.keysym.scancode), flags);
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {

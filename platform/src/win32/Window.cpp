@@ -160,10 +160,14 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT rect) {
     return TRUE;
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM, LPARAM) {
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_NCCREATE:
         return TRUE;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the window to close, as the close box does.
+        if (wParam == VK_F4 && ((lParam >> KF_ALTDOWN_BIT) & 1) != 0) SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;

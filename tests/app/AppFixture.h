@@ -1,0 +1,50 @@
+// Shared set-up of the application tests: windows on SDL's offscreen host,
+// a runtime directory of the test's own (so the instance mutex of one test,
+// or of a game running on the machine, never meets another's) and a working
+// directory of its own for the log, since CTest runs tests side by side.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "PlatformSeam.h"
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seam::UseHost(seam::Host::OFFSCREEN);
+        seam::ClearFailures();
+        m_WorkDir = MakeDirectory();
+        ASSERT_EQ(chdir(m_WorkDir.c_str()), 0);
+        NewSession();
+    }
+    void TearDown() override {
+        seam::ClearFailures();
+        seam::OnWindowFirstShown(nullptr);
+        seam::SetScreenSize(0, 0);
+        std::system(("rm -rf " + m_RuntimeDir).c_str());
+        ASSERT_EQ(chdir("/"), 0);
+        std::system(("rm -rf " + m_WorkDir).c_str());
+    }
+
+    // A fresh runtime directory stands for a fresh session: the instance
+    // mutex a Create took stays held until the process ends.
+    void NewSession() {
+        if (!m_RuntimeDir.empty()) std::system(("rm -rf " + m_RuntimeDir).c_str());
+        m_RuntimeDir = MakeDirectory();
+        setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
+    }
+
+    static std::string MakeDirectory() {
+        char pattern[] = "/tmp/tovak-app-test-XXXXXX";
+        return mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+
+    std::string m_WorkDir;
+    std::string m_RuntimeDir;
+};

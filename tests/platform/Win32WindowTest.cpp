@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "PlatformSeam.h"
+#include "host/Host.h"
+
+namespace {
+
+struct Received {
+    HWND hWnd;
+    UINT msg;
+    WPARAM wParam;
+};
+
+std::vector<Received> g_Received;
+LRESULT g_CreateResult = 0;
+
+LRESULT CALLBACK RecordingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_Received.push_back({hWnd, msg, wParam});
+    if (msg == WM_CREATE) return g_CreateResult;
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+std::vector<UINT> Messages() {
+    std::vector<UINT> messages;
+    for (const Received& received : g_Received) messages.push_back(received.msg);
+    return messages;
+}
+
+WNDCLASSEXA ClassNamed(const char* name) {
+    WNDCLASSEXA wndClass{};
+    wndClass.cbSize = sizeof wndClass;
+    wndClass.lpfnWndProc = RecordingProc;
+    wndClass.hInstance = GetModuleHandleA(nullptr);
+    wndClass.lpszClassName = name;
+    return wndClass;
+}
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seam::UseHost(seam::Host::OFFSCREEN);
+        seam::ClearFailures();
+        g_Received.clear();
+        g_CreateResult = 0;
+        WNDCLASSEXA wndClass = ClassNamed("TestClass");
+        ASSERT_NE(RegisterClassExA(&wndClass), 0);
+    }
+    void TearDown() override {
+        for (HWND hWnd : m_Windows) DestroyWindow(hWnd);
+        UnregisterClassA("TestClass", GetModuleHandleA(nullptr));
+        seam::OnWindowFirstShown(nullptr);
+        seam::SetScreenSize(0, 0);
+    }
+
+    HWND Make(DWORD style = WS_CAPTION | WS_SYSMENU, int x = 10, int y = 20, int w = 646,
+              int h = 505) {
+        HWND hWnd = CreateWindowExA(0, "TestClass", "Title", style, x, y, w, h, GetDesktopWindow(),
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (hWnd != nullptr) m_Windows.push_back(hWnd);
+        return hWnd;
+    }
+
+    // Handles every waiting message the way a run loop does.
+    void DispatchAll() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+    std::vector<HWND> m_Windows;
+};
+
+TEST_F(Win32WindowTest, ClassesRefuseDuplicatesAndBadRecords) {
+    WNDCLASSEXA same = ClassNamed("testCLASS");
+    EXPECT_EQ(RegisterClassExA(&same), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_ALREADY_EXISTS));
+
+    WNDCLASSEXA shortRecord = ClassNamed("Other");
+    shortRecord.cbSize = sizeof shortRecord - 4;
+    EXPECT_EQ(RegisterClassExA(&shortRecord), 0);
+
+    HWND hWnd = Make();
+    ASSERT_NE(hWnd, nullptr);
+    EXPECT_FALSE(UnregisterClassA("TestClass", GetModuleHandleA(nullptr)));
+    DestroyWindow(hWnd);
+    EXPECT_TRUE(UnregisterClassA("TestClass", GetModuleHandleA(nullptr)));
+    EXPECT_FALSE(UnregisterClassA("TestClass", GetModuleHandleA(nullptr)));
+    EXPECT_EQ(Make(), nullptr);
+}
+
+TEST_F(Win32WindowTest, RegistrationAndCreationFailOnRequest) {
+    seam::FailCall("RegisterClassExA", 1, 0);
+    WNDCLASSEXA other = ClassNamed("Other");
+    EXPECT_EQ(RegisterClassExA(&other), 0);
+    seam::FailCall("CreateWindowExA", 1, 0);
+    EXPECT_EQ(Make(), nullptr);
+    EXPECT_TRUE(g_Received.empty());
+    EXPECT_NE(Make(), nullptr);
+}
+
+TEST_F(Win32WindowTest, CreationSendsItsMessagesToTheClassProcedure) {
+    HWND hWnd = Make();
+    ASSERT_NE(hWnd, nullptr);
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
+    EXPECT_EQ(g_Received[0].hWnd, hWnd);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+
+    g_Received.clear();
+    g_CreateResult = -1;
+    EXPECT_EQ(Make(), nullptr);
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(g_Received[0].hWnd));
+}
+
+TEST_F(Win32WindowTest, FrameMetricsGiveTheBackBufferAsClientArea) {
+    const int width = GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXDLGFRAME) +
+                      GetSystemMetrics(SM_CXBORDER) + 640;
+    const int height = GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYDLGFRAME) +
+                       GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION) + 480;
+    HWND hWnd = Make(WS_CAPTION | WS_SYSMENU, 100, 50, width, height);
+    RECT outer, client;
+    ASSERT_TRUE(GetWindowRect(hWnd, &outer));
+    ASSERT_TRUE(GetClientRect(hWnd, &client));
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 50);
+    EXPECT_EQ(outer.right - outer.left, width);
+    EXPECT_EQ(outer.bottom - outer.top, height);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    int sdlWidth = 0, sdlHeight = 0;
+    SDL_GetWindowSize(host::SdlWindow(hWnd), &sdlWidth, &sdlHeight);
+    EXPECT_EQ(sdlWidth, 640);
+    EXPECT_EQ(sdlHeight, 480);
+}
+
+TEST_F(Win32WindowTest, ScreenSizeComesFromTheDisplayOrTheSeam) {
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
+    seam::SetScreenSize(1279, 1023);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1279);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1023);
+}
+
+TEST_F(Win32WindowTest, ShowingActivatesAndRunsTheHookOnce) {
+    static int s_Shown = 0;
+    s_Shown = 0;
+    seam::OnWindowFirstShown([](HWND) { ++s_Shown; });
+    HWND first = Make();
+    HWND second = Make();
+    g_Received.clear();
+
+    EXPECT_FALSE(ShowWindow(first, SW_SHOWDEFAULT));
+    EXPECT_EQ(GetActiveWindow(), first);
+    ShowWindow(second, SW_SHOWDEFAULT);
+    EXPECT_EQ(GetActiveWindow(), second);
+    ASSERT_EQ(g_Received.size(), 3u);
+    EXPECT_EQ(g_Received[0].hWnd, first);
+    EXPECT_EQ(g_Received[0].wParam, WPARAM(WA_ACTIVE));
+    EXPECT_EQ(g_Received[1].hWnd, first);
+    EXPECT_EQ(g_Received[1].wParam, WPARAM(WA_INACTIVE));
+    EXPECT_EQ(g_Received[2].hWnd, second);
+    EXPECT_EQ(g_Received[2].wParam, WPARAM(WA_ACTIVE));
+
+    ShowWindow(second, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_TRUE(ShowWindow(first, SW_SHOWDEFAULT) == TRUE);
+    EXPECT_EQ(s_Shown, 2);
+    EXPECT_TRUE(UpdateWindow(first));
+}
+
+TEST_F(Win32WindowTest, SetWindowPosMovesResizesAndShows) {
+    HWND hWnd = Make();
+    ASSERT_TRUE(SetWindowPos(hWnd, HWND_TOP, 30, 40, 646, 505, SWP_SHOWWINDOW));
+    RECT outer;
+    GetWindowRect(hWnd, &outer);
+    EXPECT_EQ(outer.left, 30);
+    EXPECT_EQ(outer.top, 40);
+    EXPECT_EQ(GetActiveWindow(), hWnd);
+    SetWindowPos(hWnd, HWND_TOP, 0, 0, 200, 100, SWP_NOMOVE);
+    GetWindowRect(hWnd, &outer);
+    EXPECT_EQ(outer.left, 30);
+    EXPECT_EQ(outer.right, 230);
+    EXPECT_EQ(outer.bottom, 140);
+    EXPECT_FALSE(SetWindowPos(reinterpret_cast<HWND>(std::uintptr_t{8}), HWND_TOP, 0, 0, 1, 1, 0));
+}
+
+TEST_F(Win32WindowTest, CloseDestroysTheWindowWithItsMessages) {
+    HWND hWnd = Make();
+    ShowWindow(hWnd, SW_SHOWDEFAULT);
+    PostMessageA(hWnd, WM_USER, 0, 0);
+    g_Received.clear();
+    SendMessageA(hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(DestroyWindow(hWnd));
+}
+
+TEST_F(Win32WindowTest, PropertiesBelongToTheirWindow) {
+    HWND hWnd = Make();
+    int value = 0;
+    EXPECT_EQ(GetPropA(hWnd, "TovakProp"), nullptr);
+    EXPECT_TRUE(SetPropA(hWnd, "TovakProp", &value));
+    EXPECT_EQ(GetPropA(hWnd, "TovakProp"), &value);
+    EXPECT_EQ(GetPropA(hWnd, "axes"), nullptr);
+    EXPECT_EQ(RemovePropA(hWnd, "TovakProp"), &value);
+    EXPECT_EQ(RemovePropA(hWnd, "TovakProp"), nullptr);
+    SetPropA(hWnd, "TovakProp", &value);
+    DestroyWindow(hWnd);
+    EXPECT_EQ(GetPropA(hWnd, "TovakProp"), nullptr);
+    EXPECT_FALSE(SetPropA(hWnd, "TovakProp", &value));
+    EXPECT_EQ(RemovePropA(nullptr, "TovakProp"), nullptr);
+}
+
+TEST_F(Win32WindowTest, CursorKeepsADisplayCount) {
+    int start = ShowCursor(TRUE) - 1;
+    EXPECT_EQ(ShowCursor(FALSE), start);
+    EXPECT_EQ(ShowCursor(FALSE), start - 1);
+    EXPECT_EQ(ShowCursor(TRUE), start);
+}
+
+TEST_F(Win32WindowTest, FocusEventsBecomeActivationAndClearTheKeys) {
+    HWND hWnd = Make();
+    ShowWindow(hWnd, SW_SHOWDEFAULT);
+    seam::InjectKey(SDL_SCANCODE_Z, true);
+    DispatchAll();
+    EXPECT_NE(host::KeyScancodes()[SDL_SCANCODE_Z], 0);
+    g_Received.clear();
+
+    seam::InjectFocus(false);
+    DispatchAll();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(host::KeyScancodes()[SDL_SCANCODE_Z], 0);
+    ASSERT_EQ(g_Received.size(), 1u);
+    EXPECT_EQ(g_Received[0].msg, UINT(WM_ACTIVATE));
+    EXPECT_EQ(g_Received[0].wParam, WPARAM(WA_INACTIVE));
+
+    seam::InjectFocus(true);
+    DispatchAll();
+    EXPECT_EQ(GetActiveWindow(), hWnd);
+    ASSERT_EQ(g_Received.size(), 2u);
+    EXPECT_EQ(g_Received[1].wParam, WPARAM(WA_ACTIVE));
+}
+
+TEST_F(Win32WindowTest, KeysBecomeKeyMessagesForTheActiveWindow) {
+    HWND hWnd = Make();
+    ShowWindow(hWnd, SW_SHOWDEFAULT);
+    g_Received.clear();
+    seam::InjectKey(SDL_SCANCODE_D, true);
+    seam::InjectKey(SDL_SCANCODE_D, false);
+    DispatchAll();
+    ASSERT_EQ(g_Received.size(), 2u);
+    EXPECT_EQ(g_Received[0].msg, UINT(WM_KEYDOWN));
+    EXPECT_EQ(g_Received[0].wParam, WPARAM('D'));
+    EXPECT_EQ(g_Received[1].msg, UINT(WM_KEYUP));
+    EXPECT_EQ(host::KeyScancodes()[SDL_SCANCODE_D], 0);
+}
+
+TEST_F(Win32WindowTest, CloseBoxAndAltF4EndInDestroy) {
+    HWND hWnd = Make();
+    ShowWindow(hWnd, SW_SHOWDEFAULT);
+    g_Received.clear();
+    seam::InjectClose();
+    DispatchAll();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(hWnd));
+
+    hWnd = Make();
+    ShowWindow(hWnd, SW_SHOWDEFAULT);
+    g_Received.clear();
+    seam::InjectKey(SDL_SCANCODE_LALT, true);
+    seam::InjectKey(SDL_SCANCODE_F4, true);
+    DispatchAll();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_CLOSE, WM_DESTROY,
+                                             WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(hWnd));
+}
+
+}  // namespace

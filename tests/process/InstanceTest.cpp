@@ -1,0 +1,123 @@
+// Two real processes of the program: the single-instance test and the
+// instance mutex's life, which ends with its process even when it crashes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int in = -1;   // its standard input
+    int out = -1;  // its standard output
+};
+
+class InstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_WorkDir = MakeDirectory();
+        m_RuntimeDir = MakeDirectory();
+        // A hung child fails the test instead of blocking it for ever.
+        alarm(30);
+    }
+    void TearDown() override {
+        alarm(0);
+        std::system(("rm -rf " + m_WorkDir + " " + m_RuntimeDir).c_str());
+    }
+
+    static std::string MakeDirectory() {
+        char pattern[] = "/tmp/tovak-instance-test-XXXXXX";
+        return mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+
+    Child Start(const char* mode) {
+        int in[2], out[2];
+        Child child;
+        if (pipe(in) != 0 || pipe(out) != 0) return child;
+        child.pid = fork();
+        if (child.pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            if (chdir(m_WorkDir.c_str()) != 0) _exit(101);
+            setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
+            execl(APP_PROBE, APP_PROBE, mode, static_cast<char*>(nullptr));
+            _exit(102);
+        }
+        close(in[0]);
+        close(out[1]);
+        child.in = in[1];
+        child.out = out[0];
+        return child;
+    }
+
+    static std::string ReadLine(const Child& child) {
+        std::string line;
+        char c;
+        while (read(child.out, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+
+    static std::string ReadAll(const Child& child) {
+        std::string text;
+        char buffer[256];
+        ssize_t got;
+        while ((got = read(child.out, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(got));
+        return text;
+    }
+
+    // The exit status, or -1 when the child did not exit normally.
+    static int Finish(Child& child) {
+        if (child.in >= 0) close(child.in);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        close(child.out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string RunProbe() {
+        Child probe = Start("probe");
+        std::string answer = ReadLine(probe);
+        Finish(probe);
+        return answer;
+    }
+
+    std::string LogPath() const { return m_WorkDir + "/DEBUG.TXT"; }
+
+    std::string m_WorkDir;
+    std::string m_RuntimeDir;
+};
+
+TEST_F(InstanceTest, SecondStartExitsAtOnceWithoutAWindowAndDeletesTheLog) {
+    Child first = Start("hold");
+    ASSERT_EQ(ReadLine(first), "ready");
+    {
+        std::ifstream log(LogPath());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "first instance\n");
+    }
+    Child second = Start("second");
+    EXPECT_EQ(ReadAll(second), "");
+    EXPECT_EQ(Finish(second), 255);
+    EXPECT_FALSE(std::ifstream(LogPath()).good());
+    EXPECT_EQ(Finish(first), 0);
+}
+
+TEST_F(InstanceTest, TheMutexGoesWithItsProcessEvenAfterACrash) {
+    EXPECT_EQ(RunProbe(), "free");
+    Child first = Start("hold");
+    ASSERT_EQ(ReadLine(first), "ready");
+    EXPECT_EQ(RunProbe(), "held");
+    kill(first.pid, SIGKILL);
+    EXPECT_EQ(Finish(first), -1);
+    EXPECT_EQ(RunProbe(), "free");
+}
+
+}  // namespace
