@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "PlatformSeam.h"
 #include "gfx/Dx8Font.h"
+#include "tests/gfx/ScratchFolder.h"
 #include "tests/platform/TextTestDevice.h"
 #include "win32/GdiFont.h"
 
@@ -42,23 +42,9 @@ Box LitBox(const CTextTestSurface& target) {
 
 class Dx8Font : public ::testing::Test {
 protected:
-    // Each test logs in a directory of its own: CTest runs tests side by
-    // side, and every object of the framework writes "DEBUG.TXT".
-    void SetUp() override {
-        seam::ClearFailures();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Home = std::filesystem::current_path();
-        m_Dir = std::filesystem::temp_directory_path() /
-                (std::string("tovak-font-") + info->name());
-        std::filesystem::create_directories(m_Dir);
-        std::filesystem::current_path(m_Dir);
-    }
-    void TearDown() override {
-        seam::ClearFailures();
-        std::filesystem::current_path(m_Home);
-        std::filesystem::remove_all(m_Dir);
-    }
-    std::filesystem::path m_Home, m_Dir;
+    void SetUp() override { seam::ClearFailures(); }
+    void TearDown() override { seam::ClearFailures(); }
+    testfiles::CScratchFolder m_Folder;
     CTextTestDevice device{D3DFMT_A8R8G8B8, 4};
 };
 
