@@ -88,11 +88,21 @@ TEST_F(Dx8Font, ScoreDrawsOpaqueWhiteInItsBoxFromItsCorner) {
     const Box b = LitBox(device.m_Target);
     ASSERT_GT(b.lit, 0);
     EXPECT_GT(b.white, 20);
-    EXPECT_LE(b.left, 1);
+    EXPECT_LE(b.left, 1);  // the side bearing of "S"
     EXPECT_GE(b.top, 48);
     EXPECT_LE(b.bottom, 64);
     EXPECT_GT(b.right, 40);
     EXPECT_LT(b.right, 80);
+
+    // The corner is the text's origin: printed 5 pixels right and 7 down,
+    // the same pixels move by exactly that.
+    CTextTestDevice moved{D3DFMT_A8R8G8B8, 4};
+    CDx8Font other;
+    ASSERT_EQ(other.Create(&moved, 10, 0), 0);
+    other.Print(5, 55, "SCORE %d", 12);
+    for (int y = 48; y < 64; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ(device.m_Target.Pixel32(x, y), moved.m_Target.Pixel32(x + 5, y + 7));
 }
 
 TEST_F(Dx8Font, TextIsCutAtTheBackBufferEdges) {
