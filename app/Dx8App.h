@@ -31,7 +31,14 @@ public:
     int Frame();
     int ExitContent();
 
+    // The screenshot request: whoever wants one sets m_Capture, and the end
+    // of the next frame writes the back buffer to m_CaptureFile and clears it.
+    char m_CaptureFile[CAPTURE_FILE_SIZE];
+    bool m_Capture;
+
 protected:
+    void SaveCapture(IDirect3DDevice8* device);
+
     bool m_Quit;
     IDirect3D8* m_pD3D;
     IDirect3DDevice8* m_pDevice;
@@ -42,8 +49,6 @@ protected:
     bool m_DeviceReady;
     bool m_FullScreen;
     bool m_Active;
-    char m_CaptureFile[CAPTURE_FILE_SIZE];
-    bool m_Capture;
 };
 
 extern CDx8App g_App;

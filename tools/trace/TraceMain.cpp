@@ -9,14 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "PlatformSeam.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"
+#include "tools/common/KeyScript.h"
 
 namespace {
 
@@ -35,18 +33,13 @@ const char USAGE[] =
     "Like the game, the keyboard object writes its set-up line to DEBUG.TXT in\n"
     "the working directory.\n";
 
-struct FrameInput {
-    bool readFails = false;
-    unsigned char state[CDx8Key::STATE_BYTES] = {};
-};
-
 // Hands the frame's keys to the keyboard, or makes its read fail.
-void ApplyInput(const FrameInput& frame) {
+void ApplyInput(const keyscript::Frame& frame) {
     if (frame.readFails) {
         seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
-    } else {
-        seam::HoldKeys(frame.state);
+        return;
     }
+    seam::HoldKeys(frame.state);
 }
 
 // The key messages the pump posts are not needed; they are only let go.
@@ -54,39 +47,6 @@ void DropMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
-}
-
-// Parses one key code: decimal digits only, 0..255.
-bool ParseCode(const std::string& word, int& code, std::string& fault) {
-    if (word.find_first_not_of("0123456789") != std::string::npos) {
-        fault = "not a key code: '" + word + "'";
-        return false;
-    }
-    std::size_t firstDigit = word.find_first_not_of('0');
-    std::string digits = firstDigit == std::string::npos ? "0" : word.substr(firstDigit);
-    code = digits.size() <= 3 ? std::stoi(digits) : 256;
-    if (code > 255) {
-        fault = "key code out of range 0..255: " + word;
-        return false;
-    }
-    return true;
-}
-
-// Parses one script line into `frame`; on a fault returns false with `fault`.
-bool ParseLine(const std::string& line, FrameInput& frame, std::string& fault) {
-    frame = FrameInput();
-    std::istringstream words(line);
-    std::vector<std::string> codes{std::istream_iterator<std::string>(words), {}};
-    if (codes.size() == 1 && codes[0] == "!") {
-        frame.readFails = true;
-        return true;
-    }
-    for (const std::string& word : codes) {
-        int code = 0;
-        if (!ParseCode(word, code, fault)) return false;
-        frame.state[code] = 0x80;
-    }
-    return true;
 }
 
 }  // namespace
@@ -103,19 +63,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string line;
-    FrameInput input;
+    keyscript::Frame input;
     for (long frame = 0; std::getline(std::cin, line); ++frame) {
         std::string fault;
-        if (!ParseLine(line, input, fault)) {
-            std::fprintf(stderr, "tovak-trace: line %ld: %s\n", frame + 1, fault.c_str());
+        if (!keyscript::ParseLine(line, input, fault)) {
+            keyscript::ReportFault("tovak-trace", frame + 1, fault);
             return 2;
         }
         ApplyInput(input);
         g_Key.Poll();
         DropMessages();
         UpdateGame();
-        std::printf("%ld %d %d %d %d %d %.17g %.17g\n", frame, g_Mode, g_ModeTimer, g_Score,
-                    g_HiScore, g_TimeLeft, g_Lane, g_Row);
+        keyscript::PrintState(stdout, frame);
     }
     return 0;
 }

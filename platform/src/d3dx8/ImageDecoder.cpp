@@ -1,0 +1,86 @@
+#include "d3dx8/ImageDecoder.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace d3dx8 {
+
+bool IsAcceptableSize(long long width, long long height) {
+    return width > 0 && height > 0 && width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE &&
+           width * height <= MAX_IMAGE_PIXELS;
+}
+
+bool DecodeImage(const BYTE* data, std::size_t size, Image* image) {
+    static const BYTE PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0) return DecodePng(data, size, image);
+    if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff)
+        return DecodeJpeg(data, size, image);
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBmp(data, size, image);
+    return false;
+}
+
+namespace {
+
+// The width and height a BMP header claims, read before SDL allocates for
+// them, so that a header alone cannot ask for gigabytes.
+bool BmpHeaderSize(const BYTE* data, std::size_t size, long long* width, long long* height) {
+    if (size < 26) return false;
+    auto u16 = [&](std::size_t at) { return data[at] | (data[at + 1] << 8); };
+    auto i32 = [&](std::size_t at) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(u16(at)) |
+                                         (static_cast<std::uint32_t>(u16(at + 2)) << 16));
+    };
+    const std::uint32_t headerSize = static_cast<std::uint32_t>(i32(14));
+    if (headerSize == 12) {  // OS/2 core header: 16-bit sizes
+        *width = u16(18);
+        *height = u16(20);
+        return true;
+    }
+    if (headerSize < 40 || size < 34) return false;
+    *width = i32(18);
+    const long long h = i32(22);
+    *height = h < 0 ? -h : h;
+    // Uncompressed pixels must all be in the file; SDL would take a short
+    // file as it stands.
+    const int bitCount = u16(28);
+    const std::uint32_t compression = static_cast<std::uint32_t>(i32(30));
+    if (compression == 0 || compression == 3) {
+        const long long stride = (*width * bitCount + 31) / 32 * 4;
+        const long long offset = static_cast<std::uint32_t>(i32(10));
+        if (*width > 0 && offset + stride * *height > static_cast<long long>(size)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeBmp(const BYTE* data, std::size_t size, Image* image) {
+    long long width = 0, height = 0;
+    if (!BmpHeaderSize(data, size, &width, &height) || !IsAcceptableSize(width, height)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return false;
+    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    if (!loaded) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return false;
+    if (!IsAcceptableSize(argb->w, argb->h)) {
+        SDL_FreeSurface(argb);
+        return false;
+    }
+    image->width = argb->w;
+    image->height = argb->h;
+    image->pixels.resize(static_cast<std::size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&image->pixels[static_cast<std::size_t>(y) * argb->w],
+                    static_cast<const BYTE*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    image->fileFormat = D3DXIFF_BMP;
+    image->sourceFormat = D3DFMT_X8R8G8B8;
+    return true;
+}
+
+}  // namespace d3dx8

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Plays Tovak in a real window under its own Xvfb, as a user would, from a
+fresh working directory holding bmp/: the window and its client area, the
+countdown after Z, a jump on S checked against the screen model, a second
+instance refused, the close box ending the game with status 0, and the log.
+Usage: real_window.py TOVAK TOVAK_XTOOL"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
+sys.path.insert(0, HERE)
+
+import game_model  # noqa: E402
+import screen_model  # noqa: E402
+from headless_run import CENTRE_LINES, inside, text_boxes, text_columns  # noqa: E402
+
+DISPLAY = ":92"
+SCREEN = (1280, 1024)
+Z, S = 44, 31
+
+
+class Session:
+    def __init__(self, tovak, xtool, work):
+        self.tovak, self.xtool, self.work = tovak, xtool, work
+        self.env = dict(os.environ, DISPLAY=DISPLAY)
+        self.faults = []
+
+    def run(self, *args, check=True):
+        done = subprocess.run(list(args), env=self.env, capture_output=True, text=True,
+                              timeout=30)
+        if check and done.returncode != 0:
+            raise RuntimeError(f"{args}: {done.stderr}")
+        return done.stdout
+
+    def start_game(self):
+        return subprocess.Popen([self.tovak], cwd=self.work, env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def find_window(self, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.run("xdotool", "search", "--onlyvisible", "--name", "^Tovak$",
+                             check=False).split()
+            if found:
+                return found
+            time.sleep(0.1)
+        return []
+
+    def client_geometry(self, window):
+        info = self.run("xwininfo", "-id", window)
+        value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))  # noqa: E731
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"),
+                value("Width"), value("Height"))
+
+    def capture(self, window, name):
+        path = os.path.join(self.work, name)
+        self.run(self.xtool, "capture", window, path)
+        return screen_model.read_bmp(path)
+
+    def key(self, window, name, hold=0.1):
+        self.run("xdotool", "windowfocus", "--sync", window)
+        self.run("xdotool", "keydown", name)
+        time.sleep(hold)
+        self.run("xdotool", "keyup", name)
+
+    def check(self, condition, fault):
+        if not condition:
+            self.faults.append(fault)
+
+
+def game_after(keys_by_frame):
+    """The model's game after frames with the given keys down."""
+    game = game_model.Game()
+    for keys in keys_by_frame:
+        game.frame(set(keys))
+    return game
+
+
+def compare_with_model(session, name, shot, lane, row, course, bitmaps):
+    expected = screen_model.render(course, lane, row, *bitmaps)
+    boxes = text_boxes(None) + [text_boxes(mode)[-1] for mode in CENTRE_LINES]
+    wrong = [(x, y) for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH)
+             if shot[y][x] != expected[y][x] and not inside(boxes, x, y)]
+    session.check(not wrong, f"{name}: {len(wrong)} pixels differ from the screen model"
+                             f"{', first at ' + str(wrong[0]) if wrong else ''}")
+    return expected
+
+
+def check_log(session):
+    with open(os.path.join(session.work, "DEBUG.TXT"), "rb") as f:
+        lines = f.read().decode("cp932").split("\n")
+    expected = [r"CDx8App::initD3D D3DDISPLAYMODE: Width=\d+ Height=\d+ RefreshRate=\d+ Format=\d+$",
+                r"CDx8App::InitD3D CreateDevice Succeeded\. Use D3DDEVTYPE_HAL/",
+                r"CDx8App::InitD3D CheckDeviceFormat Succeeded\. Can Use RenderTarget\.$",
+                r"CreateFont正常成功。$", r"$",
+                r".*bmp/map1\.bmp", r".*bmp/map0\.bmp", r".*bmp/player\.bmp"]
+    for index, pattern in enumerate(expected):
+        got = lines[index] if index < len(lines) else "(end of log)"
+        session.check(re.match(pattern, got), f"log line {index + 1}: {got!r} against /{pattern}/")
+    rest = "\n".join(lines[len(expected):])
+    session.check(rest.strip() != "", "log: no keyboard or pad lines after the textures")
+
+
+def play(session):
+    bitmaps = ({0: screen_model.read_bmp(os.path.join(ROOT, "bmp", "map1.bmp")),
+                1: screen_model.read_bmp(os.path.join(ROOT, "bmp", "map0.bmp"))},
+               screen_model.read_bmp(os.path.join(ROOT, "bmp", "player.bmp")))
+    game = session.start_game()
+    try:
+        windows = session.find_window()
+        if len(windows) != 1:
+            session.faults.append(f"{len(windows)} windows titled 'Tovak'")
+            return game.kill()
+        window = windows[0]
+        x, y, width, height = session.client_geometry(window)
+        session.check((width, height) == (640, 480), f"client area {width} x {height}")
+        session.check(abs(x + width // 2 - SCREEN[0] // 2) <= 8 and
+                      abs(y + height // 2 - SCREEN[1] // 2) <= 16,
+                      f"client area at ({x}, {y}) is not centred")
+
+        session.run("xdotool", "windowfocus", "--sync", window)
+        time.sleep(0.5)
+        check_log(session)
+        # Last, since the second start deletes the first one's log.
+        second = subprocess.run([session.tovak], cwd=session.work, env=session.env,
+                                capture_output=True, timeout=20)
+        session.check(second.returncode == 255, f"second instance: status {second.returncode}")
+        session.check(len(session.find_window(timeout=1)) == 1, "second instance left a window")
+
+        title = session.capture(window, "title.bmp")
+        title_model = game_after([()])
+        compare_with_model(session, "title", title, 2.0, 0.0, title_model.course, bitmaps)
+
+        session.key(window, "z")
+        time.sleep(0.2)
+        ready = session.capture(window, "ready.bmp")
+        box = text_boxes(game_model.READY)[-1]
+        session.check(text_columns(ready, title, box) != [], "no countdown after Z")
+        run_model = game_after([(), (Z,)])
+        compare_with_model(session, "countdown", ready, 2.0, 0.0, run_model.course, bitmaps)
+
+        time.sleep(1.3)
+        session.key(window, "s")
+        time.sleep(0.5)
+        jumped = session.capture(window, "jump.bmp")
+        compare_with_model(session, "after S", jumped, 1.0, 2.0, run_model.course, bitmaps)
+
+        session.run(session.xtool, "close", window)
+        try:
+            status = game.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            session.faults.append("the close box did not end the game")
+            return game.kill()
+        session.check(status == 0, f"exit status {status} after the close box")
+    finally:
+        if game.poll() is None:
+            game.kill()
+
+
+def main():
+    tovak, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    work = tempfile.mkdtemp(prefix="tovak-window-")
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                             "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session = Session(tovak, xtool, work)
+    try:
+        time.sleep(1.0)
+        shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
+        play(session)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        if not session.faults:
+            shutil.rmtree(work)
+    for fault in session.faults:
+        print(fault)
+    print("ok" if not session.faults else f"FAILED (files kept in {work})")
+    return 1 if session.faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
