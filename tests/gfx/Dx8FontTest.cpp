@@ -137,6 +137,29 @@ TEST_F(Dx8Font, TabsAndLineEndsLayOutAsTheFontDoes) {
             ASSERT_EQ(device.m_Target.Pixel32(x, y), expected.m_Target.Pixel32(x, y));
 }
 
+TEST_F(Dx8Font, JapaneseLiteralsDrawAsTheirShiftJisCharacters) {
+    CDx8Font font;
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    font.Print(0, 0, "テスト%d", 1);  // compiled to code page 932
+    CTextTestDevice expected{D3DFMT_A8R8G8B8, 4};
+    CDx8Font bytes;
+    ASSERT_EQ(bytes.Create(&expected, 10, 0), 0);
+    bytes.Print(0, 0, "%s", "\x83\x65\x83\x58\x83\x67" "1");
+    CTextTestDevice boxes{D3DFMT_A8R8G8B8, 4};
+    CDx8Font missing;
+    ASSERT_EQ(missing.Create(&boxes, 10, 0), 0);
+    missing.Print(0, 0, "%s", "\xF0\x40\xF0\x40\xF0\x40" "1");  // no face has these
+    bool same = true, likeBoxes = true;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 640; ++x) {
+            same = same && device.m_Target.Pixel32(x, y) == expected.m_Target.Pixel32(x, y);
+            likeBoxes = likeBoxes && device.m_Target.Pixel32(x, y) == boxes.m_Target.Pixel32(x, y);
+        }
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(likeBoxes);
+    EXPECT_FALSE(device.m_Target.Blank());
+}
+
 TEST_F(Dx8Font, OverlongTextIsCutToTheBuffer) {
     CDx8Font font;
     ASSERT_EQ(font.Create(&device, 10, 0), 0);

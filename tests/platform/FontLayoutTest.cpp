@@ -109,6 +109,44 @@ TEST(FontFaces, OtherFacesFollowTheGdiHeightRule) {
     EXPECT_EQ(narrow.CellHeight(), 24);
 }
 
+TEST(FontFaces, WeightAndSlantChangeTheGlyphs) {
+    LOGFONTA bold = Description("System", 10), italic = Description("System", 10);
+    bold.lfWeight = FW_BOLD;
+    italic.lfItalic = TRUE;
+    CFontGlyphs regularGlyphs, boldGlyphs, italicGlyphs;
+    ASSERT_EQ(regularGlyphs.Open(Description("System", 10)), 0);
+    ASSERT_EQ(boldGlyphs.Open(bold), 0);
+    ASSERT_EQ(italicGlyphs.Open(italic), 0);
+    Canvas regular, heavy;
+    regular.Draw(regularGlyphs, "HI 100", {0, 0, 640, 480});
+    heavy.Draw(boldGlyphs, "HI 100", {0, 0, 640, 480});
+    auto ink = [](const Canvas& c) {
+        long sum = 0;
+        for (std::uint32_t p : c.pixels) sum += p & 0xFF;
+        return sum;
+    };
+    EXPECT_GT(ink(heavy), ink(regular) * 5 / 4);
+    // A slant leans right: ink above the middle of upright strokes sits
+    // further right than ink below it.
+    auto lean = [](const Canvas& c) {
+        const Box b = LitBox(c);
+        const int middle = (b.top + b.bottom) / 2;
+        double x[2] = {}, n[2] = {};
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int px = b.left; px < b.right; ++px) {
+                const double w = c.At(px, y) & 0xFF;
+                x[y < middle] += w * px;
+                n[y < middle] += w;
+            }
+        return x[1] / n[1] - x[0] / n[0];
+    };
+    Canvas uprightBars, slantedBars;
+    uprightBars.Draw(regularGlyphs, "HIH", {0, 0, 640, 480});
+    slantedBars.Draw(italicGlyphs, "HIH", {0, 0, 640, 480});
+    EXPECT_NEAR(lean(uprightBars), 0.0, 0.1);
+    EXPECT_GT(lean(slantedBars), 0.5);
+}
+
 TEST(FontDecoder, ShiftJisSequencesAndCharacters) {
     d3dx::CFontDecoder sjis;
     ASSERT_EQ(sjis.Open(SHIFTJIS_CHARSET), 0);
