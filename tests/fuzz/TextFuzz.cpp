@@ -29,18 +29,23 @@ d3dx::CFontGlyphs& Glyphs(bool shiftJis) {
     return glyphs[shiftJis];
 }
 
-int Coordinate(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8) / 16; }
+// Any value a LONG holds, or small values so that text lands in the block.
+LONG Coordinate(const std::uint8_t* p, bool any) {
+    const std::uint32_t raw = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+    return any ? static_cast<LONG>(raw) : static_cast<std::int16_t>(raw) / 16;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 9) return 0;
+    if (size < 17) return 0;
     const bool shiftJis = (data[0] & 1) != 0;
     const bool tabs = (data[0] & 2) != 0;
-    const RECT rect = {Coordinate(data + 1), Coordinate(data + 3), Coordinate(data + 5),
-                       Coordinate(data + 7)};
+    const bool any = (data[0] & 4) != 0;
+    const RECT rect = {Coordinate(data + 1, any), Coordinate(data + 5, any),
+                       Coordinate(data + 9, any), Coordinate(data + 13, any)};
     // Exactly the text's bytes, no terminator, so a read past them is caught.
-    std::vector<char> text(data + 9, data + size);
+    std::vector<char> text(data + 17, data + size);
     const int W = 48, H = 40;
     std::vector<std::uint16_t> pixels(W * H);
     const d3d8::TargetPixels target{reinterpret_cast<BYTE*>(pixels.data()), W * 2, W, H,

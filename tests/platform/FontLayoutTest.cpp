@@ -229,6 +229,14 @@ TEST_F(FontLayout, OutsideThePixelBlockNothingIsWritten) {
     EXPECT_LE(b.right, Canvas::W);
 }
 
+TEST_F(FontLayout, RectanglesAtTheEndsOfTheRangeDrawNothingAndKeepCounting) {
+    const LONG MAX = 0x7FFFFFFF, MIN = -MAX - 1;
+    EXPECT_EQ(canvas.Draw(glyphs, "WWWW\tW\nW\nW", {MAX - 3, MAX - 3, MAX, MAX}), 48);
+    EXPECT_EQ(canvas.Draw(glyphs, "WWWW\tW\nW", {MIN, MIN, MAX, MAX}), 32);
+    EXPECT_EQ(canvas.Draw(glyphs, "WWWW\tW\nW", {MIN, MIN, MIN + 5, MIN + 5}), 32);
+    EXPECT_TRUE(LitBox(canvas).Empty());
+}
+
 TEST_F(FontLayout, TabAdvancesToTheNextStopOfEightAverageWidths) {
     const int stop = 8 * glyphs.Faces().AverageWidth();
     const int left = 10;
