@@ -109,6 +109,21 @@ TEST(FontFaces, OtherFacesFollowTheGdiHeightRule) {
     EXPECT_EQ(narrow.CellHeight(), 24);
 }
 
+TEST(FontFaces, SizesBeyondReasonAreRefused) {
+    const LONG MIN = -0x7FFFFFFF - 1;
+    struct Case {
+        LONG height, width;
+        int result;
+    } cases[] = {{4096, 0, 0}, {-4096, 4096, 0}, {4097, 0, -1}, {-4097, 0, -1},
+                 {MIN, 0, -1}, {10, -1, -1}, {10, 4097, -1}, {10, MIN, -1}};
+    for (const Case& c : cases) {
+        d3dx::CFontFaces faces;
+        LOGFONTA d = Description("DejaVu Sans", c.height);
+        d.lfWidth = c.width;
+        EXPECT_EQ(faces.Open(d), c.result) << c.height << " x " << c.width;
+    }
+}
+
 TEST(FontFaces, WeightAndSlantChangeTheGlyphs) {
     LOGFONTA bold = Description("System", 10), italic = Description("System", 10);
     bold.lfWeight = FW_BOLD;

@@ -12,6 +12,7 @@ namespace {
 
 const int RASTER_SYSTEM_CELL = 16;
 const int DEFAULT_CELL = 16;
+const LONG LARGEST_SIZE = 4096;
 
 bool IsSystemFace(const char* name) { return strcasecmp(name, "System") == 0; }
 
@@ -55,7 +56,10 @@ CFontFaces::~CFontFaces() {
 }
 
 int CFontFaces::Open(const LOGFONTA& description) {
-    if (m_Library != nullptr) return -1;
+    if (m_Library != nullptr || description.lfHeight < -LARGEST_SIZE ||
+        description.lfHeight > LARGEST_SIZE || description.lfWidth < 0 ||
+        description.lfWidth > LARGEST_SIZE)
+        return -1;
     if (!FcInit() || FT_Init_FreeType(&m_Library) != 0) return -1;
     // The classic interpreter snaps stems to whole pixels both ways: crisp
     // strokes at these small sizes instead of two half-lit columns.
