@@ -141,6 +141,14 @@ TEST(FontFaces, WeightAndSlantChangeTheGlyphs) {
         return sum;
     };
     EXPECT_GT(ink(heavy), ink(regular) * 5 / 4);
+    // Past GDI's heaviest weight the heaviest face there is.
+    LOGFONTA beyond = bold;
+    beyond.lfWeight = 5000;
+    CFontGlyphs beyondGlyphs;
+    ASSERT_EQ(beyondGlyphs.Open(beyond), 0);
+    Canvas heaviest;
+    heaviest.Draw(beyondGlyphs, "HI 100", {0, 0, 640, 480});
+    EXPECT_GE(ink(heaviest), ink(heavy));
     // A slant leans right: ink above the middle of upright strokes sits
     // further right than ink below it.
     auto lean = [](const Canvas& c) {
