@@ -317,23 +317,26 @@ TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
         SCOPED_TRACE(format);
         TestDevice fast(format), general(format);
         seam::UseSpriteFastPath(true);
-        IDirect3DTexture8* texFast = fast.NamedTexture(128, 64);
-        IDirect3DTexture8* texGeneral = general.NamedTexture(128, 64);
+        // Two textures on each device: keyed (alpha 0 or 255 only, as loaded
+        // images are) and one with every kind of alpha.
+        IDirect3DTexture8* texFast[2] = {fast.NamedTexture(128, 64), fast.NamedTexture(128, 64)};
+        IDirect3DTexture8* texGeneral[2] = {general.NamedTexture(128, 64), general.NamedTexture(128, 64)};
         std::mt19937 rng(1234 + format);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        // Texels with every kind of alpha: keyed (0), opaque and in between.
-        for (IDirect3DTexture8* tex : {texFast, texGeneral}) {
-            std::mt19937 texRng(99);
-            D3DLOCKED_RECT r;
-            tex->LockRect(0, &r, nullptr, 0);
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 128; ++x) {
-                    DWORD& texel = reinterpret_cast<DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch)[x];
-                    const int kind = int(texRng() % 4);
-                    texel = kind == 0 ? 0 : (texel & 0x00ffffff) | (kind == 1 ? 0xff000000u : (texRng() & 0xff) << 24);
-                }
-            tex->UnlockRect(0);
-        }
+        for (int kindOfAlpha = 0; kindOfAlpha < 2; ++kindOfAlpha)
+            for (IDirect3DTexture8* tex : {texFast[kindOfAlpha], texGeneral[kindOfAlpha]}) {
+                std::mt19937 texRng(99);
+                D3DLOCKED_RECT r;
+                tex->LockRect(0, &r, nullptr, 0);
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 128; ++x) {
+                        DWORD& texel = reinterpret_cast<DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch)[x];
+                        const int kind = int(texRng() % 4);
+                        const DWORD alpha = kind == 1 || kindOfAlpha == 0 ? 0xff : texRng() & 0xff;
+                        texel = kind == 0 ? 0 : (texel & 0x00ffffff) | alpha << 24;
+                    }
+                tex->UnlockRect(0);
+            }
         const DWORD blends[4][3] = {{TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
                                     {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
                                     {TRUE, D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR},
@@ -342,7 +345,7 @@ TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
         int drawn = 0;
         for (int i = 0; i < sprites; ++i) {
             const DWORD* blend = blends[pick(0, 3)];
-            const bool textured = pick(0, 9) != 0;
+            const int texture = pick(0, 9);  // 0: none, odd: keyed, even: any alpha
             const D3DCOLOR color = pick(0, 2) ? 0xffffffff : DWORD(rng());
             const int w = pick(1, 100), h = pick(1, 70);
             const int cx = pick(-60, 700), cy = pick(-60, 540);
@@ -351,7 +354,8 @@ TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
             TestDevice::Sprite(v, cx, cy, sx, sy, w, h, flags, 128, 64, color);
             for (TestDevice* t : {&fast, &general}) {
                 seam::UseSpriteFastPath(t == &fast);
-                t->device->SetTexture(0, textured ? (t == &fast ? texFast : texGeneral) : nullptr);
+                IDirect3DTexture8* const* set = t == &fast ? texFast : texGeneral;
+                t->device->SetTexture(0, texture == 0 ? nullptr : set[texture % 2]);
                 t->device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_BORDER);
                 t->device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_BORDER);
                 t->device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
@@ -368,8 +372,7 @@ TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
         EXPECT_EQ(fast.Pixels(), general.Pixels());
         EXPECT_GT(CountNot(fast.Pixels(), BLACK), 100000);
         EXPECT_GT(drawn, sprites / 2);
-        texFast->Release();
-        texGeneral->Release();
+        for (IDirect3DTexture8* tex : {texFast[0], texFast[1], texGeneral[0], texGeneral[1]}) tex->Release();
     }
 }
 

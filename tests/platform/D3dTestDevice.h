@@ -117,7 +117,22 @@ public:
         return out;
     }
 
-    DWORD Pixel(int x, int y) { return Pixels()[y * 640 + x]; }
+    DWORD Pixel(int x, int y) { return PixelOf(device, x, y); }
+
+    static DWORD PixelOf(IDirect3DDevice8* device, int x, int y) {
+        IDirect3DSurface8* bb = nullptr;
+        device->GetRenderTarget(&bb);
+        D3DSURFACE_DESC desc;
+        bb->GetDesc(&desc);
+        const int bytes = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8 ? 4 : 2;
+        D3DLOCKED_RECT r;
+        bb->LockRect(&r, nullptr, D3DLOCK_READONLY);
+        DWORD value = 0;
+        std::memcpy(&value, static_cast<BYTE*>(r.pBits) + y * r.Pitch + x * bytes, bytes);
+        bb->UnlockRect();
+        bb->Release();
+        return value;
+    }
 
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* device = nullptr;

@@ -7,7 +7,6 @@
 #include "d3d8/Presenter.h"
 #include "d3d8/SeamState.h"
 #include "d3d8/Texture.h"
-#include "host/Failures.h"
 
 namespace d3d8 {
 namespace {
@@ -16,25 +15,22 @@ const DWORD SPRITE_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 const UINT MAX_BACK_BUFFER_SIDE = 4096;
 const UINT MAX_PRIMITIVES = 1u << 20;
 
-bool Fails(const std::string& op, HRESULT* hr) {
-    long result = 0;
-    if (!seam::ShouldFail(op.c_str(), &result)) return false;
-    *hr = static_cast<HRESULT>(result);
-    return true;
-}
-
 void FillRect(CSurface& surface, LONG x1, LONG y1, LONG x2, LONG y2, DWORD raw, int bytes) {
     x1 = std::max<LONG>(x1, 0);
     y1 = std::max<LONG>(y1, 0);
     x2 = std::min<LONG>(x2, static_cast<LONG>(surface.Width()));
     y2 = std::min<LONG>(y2, static_cast<LONG>(surface.Height()));
-    for (LONG y = y1; y < y2; ++y) {
-        BYTE* row = surface.Bits() + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
-        if (bytes == 4)
-            std::fill_n(reinterpret_cast<DWORD*>(row) + x1, x2 - x1, raw);
-        else
-            std::fill_n(reinterpret_cast<WORD*>(row) + x1, x2 - x1, static_cast<WORD>(raw));
-    }
+    if (x1 >= x2 || y1 >= y2) return;
+    // The first row is filled texel by texel and copied into the others,
+    // which runs at memcpy's speed.
+    BYTE* first = surface.Bits() + static_cast<std::ptrdiff_t>(y1) * surface.Pitch() + x1 * bytes;
+    const std::size_t rowBytes = static_cast<std::size_t>(x2 - x1) * bytes;
+    if (bytes == 4)
+        std::fill_n(reinterpret_cast<DWORD*>(first), x2 - x1, raw);
+    else
+        std::fill_n(reinterpret_cast<WORD*>(first), x2 - x1, static_cast<WORD>(raw));
+    for (LONG y = y1 + 1; y < y2; ++y)
+        std::memcpy(first + static_cast<std::ptrdiff_t>(y - y1) * surface.Pitch(), first, rowBytes);
 }
 
 }  // namespace
@@ -170,7 +166,8 @@ ULONG CDevice::Release() {
 HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
     if (!p) return D3DERR_INVALIDCALL;
     HRESULT hr;
-    if (Fails("Reset." + std::to_string(static_cast<int>(p->BackBufferFormat)), &hr)) return hr;
+    const std::string op = "Reset." + std::to_string(static_cast<int>(p->BackBufferFormat));
+    if (SeamFails(op.c_str(), &hr)) return hr;
     // Default-pool resources would not survive the new buffers; Direct3D
     // refuses the reset while any is held, and so does this device.
     if (HoldsDefaultPoolResources() || !CanUse(*p)) return D3DERR_INVALIDCALL;
@@ -185,6 +182,8 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
     return D3D_OK;
 }
 
+// The system always shows the whole back buffer in the whole window, so the
+// rectangles and the dirty region are not looked at.
 HRESULT CDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
     if (!m_pBackBuffer) return D3DERR_DEVICELOST;
     const CSurface& bb = *m_pBackBuffer;
@@ -198,7 +197,7 @@ HRESULT CDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
     if (!ppTexture) return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
     HRESULT hr;
-    if (Fails("CreateTexture", &hr)) return hr;
+    if (SeamFails("CreateTexture", &hr)) return hr;
     const UINT maxSide = 8192;
     if (width == 0 || height == 0 || width > maxSide || height > maxSide) return D3DERR_INVALIDCALL;
     if (!IsTextureFormat(format) || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
@@ -324,7 +323,7 @@ DrawContext CDevice::MakeDrawContext(TextureView* view) const {
     if (m_pTexture) {
         CSurface* level = m_pTexture->Level(0);
         *view = {level->Bits(), level->Pitch(), int(level->Width()), int(level->Height()),
-                 level->Format() == D3DFMT_X8R8G8B8};
+                 level->Format() == D3DFMT_X8R8G8B8, level->HasBinaryAlpha()};
         ctx.texture = view;
     }
     CSurface& bb = *m_pBackBuffer;

@@ -12,13 +12,6 @@
 namespace d3d8 {
 namespace {
 
-bool Fails(const char* op, HRESULT* hr) {
-    long result = 0;
-    if (!seam::ShouldFail(op, &result)) return false;
-    *hr = static_cast<HRESULT>(result);
-    return true;
-}
-
 D3DFORMAT DesktopFormatOf(Uint32 sdlFormat) {
     switch (SDL_BITSPERPIXEL(sdlFormat)) {
         case 15: return D3DFMT_X1R5G5B5;
@@ -60,7 +53,7 @@ public:
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* pMode) override {
         if (adapter != D3DADAPTER_DEFAULT || !pMode) return D3DERR_INVALIDCALL;
         HRESULT hr;
-        if (Fails("GetAdapterDisplayMode", &hr)) return hr;
+        if (SeamFails("GetAdapterDisplayMode", &hr)) return hr;
         return ReadDesktopMode(pMode) ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
 
@@ -69,8 +62,8 @@ public:
         if (adapter != D3DADAPTER_DEFAULT || (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF))
             return D3DERR_INVALIDCALL;
         HRESULT hr;
-        if (Fails("CheckDeviceFormat", &hr)) return hr;
-        if (Fails(type == D3DDEVTYPE_REF ? "CheckDeviceFormat.REF" : "CheckDeviceFormat.HAL", &hr))
+        if (SeamFails("CheckDeviceFormat", &hr)) return hr;
+        if (SeamFails(type == D3DDEVTYPE_REF ? "CheckDeviceFormat.REF" : "CheckDeviceFormat.HAL", &hr))
             return hr;
         if (!IsBackBufferFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
         switch (resourceType) {
@@ -97,10 +90,11 @@ public:
             (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF))
             return D3DERR_INVALIDCALL;
         const DWORD processing = behavior & (D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                             D3DCREATE_SOFTWARE_VERTEXPROCESSING | 0x80);
+                                             D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                                             D3DCREATE_MIXED_VERTEXPROCESSING);
         if (processing == 0) return D3DERR_INVALIDCALL;
         HRESULT hr;
-        if (Fails(CreateDeviceOp(type, behavior), &hr)) return hr;
+        if (SeamFails(CreateDeviceOp(type, behavior), &hr)) return hr;
         CDevice* device = nullptr;
         hr = CDevice::Create(this, hFocusWindow, *params, &device);
         *ppDevice = device;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/Failures.h"
+
 namespace {
 
 std::function<void(const seam::PresentedFrame&)>& Observer() {
@@ -40,6 +42,13 @@ bool ChosenDesktopMode(D3DDISPLAYMODE* mode) {
 }
 
 bool SpriteFastPathOn() { return g_FastPath; }
+
+bool SeamFails(const char* op, HRESULT* hr) {
+    long result = 0;
+    if (!seam::ShouldFail(op, &result)) return false;
+    *hr = static_cast<HRESULT>(result);
+    return true;
+}
 
 void NotifyPresentedFrame(const seam::PresentedFrame& frame) {
     if (Observer()) Observer()(frame);

@@ -37,7 +37,9 @@ SDL_Surface* SourceView(const CSurface& backBuffer) {
     return s_pView;
 }
 
-SDL_Rect FittedRect(int srcW, int srcH, int dstW, int dstH) {
+}  // namespace
+
+SDL_Rect FitRect(int srcW, int srcH, int dstW, int dstH) {
     SDL_Rect r{0, 0, dstW, dstH};
     if (static_cast<long long>(dstW) * srcH > static_cast<long long>(dstH) * srcW) {
         r.w = static_cast<int>(static_cast<long long>(dstH) * srcW / srcH);
@@ -48,8 +50,6 @@ SDL_Rect FittedRect(int srcW, int srcH, int dstW, int dstH) {
     }
     return r;
 }
-
-}  // namespace
 
 HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) {
     SDL_Window* window = hWnd ? host::SdlWindow(hWnd) : nullptr;
@@ -67,7 +67,7 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
     } else {
         SDL_Rect target{0, 0, screen->w, screen->h};
         if (keepAspect) {
-            target = FittedRect(w, h, screen->w, screen->h);
+            target = FitRect(w, h, screen->w, screen->h);
             SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         }
         result = SDL_BlitScaled(source, nullptr, screen, &target);
@@ -76,9 +76,33 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
     return D3D_OK;
 }
 
+// Full screen is a borderless window over the whole display rather than
+// SDL's full-screen mode, which needs a window manager to take effect (X
+// servers without one, such as Xvfb, ignore it). The windowed place is kept
+// to go back to.
 void SetWindowFullScreen(HWND hWnd, bool fullScreen) {
+    static SDL_Window* s_pSavedWindow = nullptr;
+    static SDL_Rect s_SavedPlace = {};
     SDL_Window* window = hWnd ? host::SdlWindow(hWnd) : nullptr;
-    if (window) SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window) return;
+    if (fullScreen) {
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+        s_pSavedWindow = window;
+        SDL_GetWindowPosition(window, &s_SavedPlace.x, &s_SavedPlace.y);
+        SDL_GetWindowSize(window, &s_SavedPlace.w, &s_SavedPlace.h);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_RaiseWindow(window);
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        if (window != s_pSavedWindow) return;
+        SDL_SetWindowSize(window, s_SavedPlace.w, s_SavedPlace.h);
+        SDL_SetWindowPosition(window, s_SavedPlace.x, s_SavedPlace.y);
+        s_pSavedWindow = nullptr;
+    }
 }
 
 }  // namespace d3d8

@@ -1,6 +1,8 @@
 // Shows a back buffer in a window through SDL's window surface.
 #pragma once
 
+#include <SDL.h>
+
 #include <windef.h>
 
 #include "d3d8/Surface.h"
@@ -12,7 +14,11 @@ namespace d3d8 {
 // black bars around it. A handle without a window shows nothing.
 HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect);
 
-// Takes the window to full screen on its display, or back into a window.
+// The largest rectangle of the source's shape centred in dstW x dstH.
+SDL_Rect FitRect(int srcW, int srcH, int dstW, int dstH);
+
+// Takes the window to full screen on its display, or back to where and how
+// large it was before.
 void SetWindowFullScreen(HWND hWnd, bool fullScreen);
 
 }  // namespace d3d8

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace d3d8 {
 namespace {
@@ -304,42 +305,85 @@ bool IsPlainAlphaSprite(const DrawContext& ctx, DWORD diffuse) {
            takesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
 }
 
+// One texel over the target pixel as WritePixel blends it with SRCALPHA /
+// INVSRCALPHA; keyed texels (alpha 0) leave the pixel as it is.
+typedef DWORD Quad __attribute__((vector_size(16)));
+
+inline void BlendPlainTexel(DWORD texel, DWORD* dst, DWORD fill, bool keepAlpha) {
+    const int a = static_cast<int>(texel >> 24);
+    if (a == 255) {
+        *dst = texel;
+        return;
+    }
+    if (a == 0) return;
+    const DWORD d = *dst;
+    const int inv = 255 - a;
+    auto ch = [&](int shift) {
+        const int sc = static_cast<int>((texel >> shift) & 0xff);
+        const int dc = static_cast<int>((d >> shift) & 0xff);
+        return static_cast<DWORD>(std::min(255, Mul255(sc, a) + Mul255(dc, inv))) << shift;
+    };
+    DWORD out = fill | ch(16) | ch(8) | ch(0);
+    if (keepAlpha) out |= ch(24);
+    *dst = out;
+}
+
+// Pixels of a plain sprite whose texel lies outside the texture: the
+// border colour or a wrapped or clamped texel, through the general pixel code.
+void OutsideTexels(const DrawContext& ctx, int y, int x0, int x1, std::int64_t s0, int ds,
+                   std::int64_t t) {
+    Fragment f{0, t << 8, {255, 255, 255, 255}, 0};
+    for (int x = x0; x < x1; ++x) {
+        f.s = (s0 + ds * (x - x0)) << 8;
+        WritePixel(ctx, ctx.state.magFilter, x, y, f);
+    }
+}
+
 void PlainAlphaSpan(const DrawContext& ctx, int y, int x0, int x1, std::int64_t s0, int ds,
                     std::int64_t t) {
     const RenderTarget& rt = ctx.target;
     const TextureView& tex = *ctx.texture;
     DWORD* dst = reinterpret_cast<DWORD*>(rt.bits + static_cast<std::ptrdiff_t>(y) * rt.pitch);
-    const bool rowInside = t >= 0 && t < tex.height;
-    const DWORD* row = reinterpret_cast<const DWORD*>(tex.bits + (rowInside ? t : 0) * tex.pitch);
+    // The pixels whose texel lies inside the texture; the others take the
+    // border or wrapped texel through WritePixel.
+    int inFirst = x1, inLast = x1;
+    if (t >= 0 && t < tex.height) {
+        const std::int64_t lo = ds > 0 ? x0 - s0 : x0 + s0 - (tex.width - 1);
+        const std::int64_t hi = ds > 0 ? x0 + (tex.width - s0) : x0 + s0 + 1;
+        inFirst = static_cast<int>(std::clamp<std::int64_t>(lo, x0, x1));
+        inLast = static_cast<int>(std::clamp<std::int64_t>(hi, inFirst, x1));
+    }
+    if (x0 < inFirst) OutsideTexels(ctx, y, x0, inFirst, s0, ds, t);
+    if (inLast < x1) OutsideTexels(ctx, y, inLast, x1, s0 + ds * (inLast - x0), ds, t);
+    if (inFirst >= inLast) return;
+    const DWORD* texel = reinterpret_cast<const DWORD*>(tex.bits + t * tex.pitch) + (s0 + ds * (inFirst - x0));
     const DWORD opaque = tex.opaque ? 0xff000000u : 0;
     const DWORD fill = rt.layout->fill;
     const bool keepAlpha = rt.layout->bits[0] == 8;
-    const Fragment blank{0, t << 8, {255, 255, 255, 255}, 0};
-    std::int64_t s = s0;
-    for (int x = x0; x < x1; ++x, s += ds) {
-        if (!rowInside || s < 0 || s >= tex.width) {
-            Fragment f = blank;
-            f.s = s << 8;
-            WritePixel(ctx, ctx.state.magFilter, x, y, f);
-            continue;
+    DWORD* out = dst + inFirst;
+    DWORD* const end = dst + inLast;
+    if (ds > 0 && (tex.binaryAlpha || tex.opaque)) {
+        // Alpha 0 or 255 only: a select per pixel, four at a time.
+        const int n = inLast - inFirst;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Quad t, d;
+            std::memcpy(&t, texel + i, sizeof t);
+            std::memcpy(&d, out + i, sizeof d);
+            t |= opaque;
+            const Quad keep = Quad{} - (t >> 31);
+            d = (t & keep) | (d & ~keep);
+            std::memcpy(out + i, &d, sizeof d);
         }
-        const DWORD texel = row[s] | opaque;
-        const int a = static_cast<int>(texel >> 24);
-        if (a == 0) continue;
-        if (a == 255) {
-            dst[x] = texel;
-            continue;
+        for (; i < n; ++i) {
+            const DWORD t = texel[i] | opaque;
+            const DWORD keep = 0u - (t >> 31);
+            out[i] = (t & keep) | (out[i] & ~keep);
         }
-        const DWORD d = dst[x];
-        const int inv = 255 - a;
-        auto ch = [&](int shift) {
-            const int sc = static_cast<int>((texel >> shift) & 0xff);
-            const int dc = static_cast<int>((d >> shift) & 0xff);
-            return static_cast<DWORD>(std::min(255, Mul255(sc, a) + Mul255(dc, inv))) << shift;
-        };
-        DWORD out = fill | ch(16) | ch(8) | ch(0);
-        if (keepAlpha) out |= ch(24);
-        dst[x] = out;
+    } else if (ds > 0) {
+        for (; out < end; ++out, ++texel) BlendPlainTexel(*texel | opaque, out, fill, keepAlpha);
+    } else {
+        for (; out < end; ++out, --texel) BlendPlainTexel(*texel | opaque, out, fill, keepAlpha);
     }
 }
 

@@ -39,6 +39,7 @@ struct TextureView {
     int pitch;
     int width, height;
     bool opaque;  // X8R8G8B8: alpha reads as 255
+    bool binaryAlpha;  // every alpha is 0 or 255
 };
 
 struct RenderTarget {

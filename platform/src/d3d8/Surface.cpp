@@ -82,6 +82,19 @@ HRESULT CSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD
 HRESULT CSurface::UnlockRect() {
     if (!m_Locked) return D3DERR_INVALIDCALL;
     m_Locked = false;
+    if (m_Format == D3DFMT_A8R8G8B8) {
+        m_BinaryAlpha = true;
+        for (UINT y = 0; y < m_Height && m_BinaryAlpha; ++y) {
+            const DWORD* row = reinterpret_cast<const DWORD*>(m_pPixels.get() + static_cast<std::size_t>(y) * m_Pitch);
+            for (UINT x = 0; x < m_Width; ++x) {
+                const DWORD a = row[x] >> 24;
+                if (a != 0 && a != 255) {
+                    m_BinaryAlpha = false;
+                    break;
+                }
+            }
+        }
+    }
     return D3D_OK;
 }
 

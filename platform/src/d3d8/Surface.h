@@ -27,6 +27,9 @@ public:
     UINT Height() const { return m_Height; }
     D3DFORMAT Format() const { return m_Format; }
     const FormatLayout* Layout() const { return m_pLayout; }
+    // Every texel's alpha is 0 or 255, as of the last unlock (keyed images
+    // are), which lets sprites be drawn without blending arithmetic.
+    bool HasBinaryAlpha() const { return m_BinaryAlpha; }
     // True while someone other than the device holds a reference.
     bool IsHeldOutside() const { return m_pContainer == nullptr && m_Refs > 1; }
 
@@ -54,6 +57,7 @@ private:
     DWORD m_Usage;
     D3DPOOL m_Pool;
     bool m_Locked = false;
+    bool m_BinaryAlpha = true;
     PixelBuffer m_pPixels;
 };
 

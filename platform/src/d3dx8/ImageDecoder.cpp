@@ -49,7 +49,8 @@ bool BmpHeaderSize(const BYTE* data, std::size_t size, long long* width, long lo
     if (compression == 0 || compression == 3) {
         const long long stride = (*width * bitCount + 31) / 32 * 4;
         const long long offset = static_cast<std::uint32_t>(i32(10));
-        if (*width > 0 && offset + stride * *height > static_cast<long long>(size)) return false;
+        if (IsAcceptableSize(*width, *height) && offset + stride * *height > static_cast<long long>(size))
+            return false;
     }
     return true;
 }

@@ -1,0 +1,155 @@
+// The game's busiest scene, rendered three ways in one run: on our software
+// device; with SDL2's software renderer (SDL_RenderGeometry, the same
+// textures and blending); and as the bound, a memset of the back buffer and
+// of the depth buffer (the frame clears both) and a memcpy of the bytes the
+// sprites write. Clear, 30 course cells of 96 x 96
+// from 128 x 128 keyed textures, one mirrored 80 x 80 runner, alpha blending.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tests/platform/D3dTestDevice.h"
+
+namespace {
+
+const int WIDTH = 640, HEIGHT = 480, TEX = 128;
+
+struct Sprite {
+    int cx, cy, sx, sy, w, h, flags, texture;
+};
+
+// 5 lanes x 6 rows of cells, scrolled so that the top and bottom rows are cut,
+// and the runner in front.
+std::vector<Sprite> Scene() {
+    std::vector<Sprite> s;
+    for (int row = 0; row < 6; ++row)
+        for (int lane = 0; lane < 5; ++lane)
+            s.push_back({128 + 96 * lane, 8 + 96 * row, 0, 0, 96, 96, 0, (lane + row) % 2});
+    s.push_back({320, 432, 8, 8, 80, 80, 1, 2});
+    return s;
+}
+
+// Texel colours of a course cell or the runner: opaque, with about a quarter
+// keyed out (transparent black) and nothing outside the image.
+std::vector<DWORD> TextureTexels(int which) {
+    std::vector<DWORD> t(TEX * TEX, 0);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const bool keyed = ((x / 8 + y / 8 + which) % 4) == 0;
+            t[y * TEX + x] = keyed ? 0 : D3DCOLOR_ARGB(0xff, x * 2, y * 2, 0x40 * (which + 1));
+        }
+    return t;
+}
+
+long long WrittenBytes() {
+    long long bytes = 0;
+    for (const Sprite& s : Scene()) {
+        const int l = std::max(0, s.cx - s.w / 2), r = std::min(WIDTH, s.cx + s.w / 2);
+        const int t = std::max(0, s.cy - s.h / 2), b = std::min(HEIGHT, s.cy + s.h / 2);
+        if (l < r && t < b) bytes += 4LL * (r - l) * (b - t);
+    }
+    return bytes;
+}
+
+void BM_OurDevice(benchmark::State& state) {
+    d3dtest::TestDevice t(D3DFMT_X8R8G8B8);
+    IDirect3DTexture8* textures[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        t.device->CreateTexture(TEX, TEX, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &textures[i]);
+        D3DLOCKED_RECT r;
+        textures[i]->LockRect(0, &r, nullptr, 0);
+        const auto texels = TextureTexels(i);
+        for (int y = 0; y < TEX; ++y)
+            std::memcpy(static_cast<BYTE*>(r.pBits) + y * r.Pitch, &texels[y * TEX], TEX * 4);
+        textures[i]->UnlockRect(0);
+    }
+    IDirect3DDevice8* d = t.device;
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_BORDER);
+    d->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_BORDER);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    const auto scene = Scene();
+    for (auto _ : state) {
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        for (const Sprite& s : scene) {
+            d3dtest::SpriteVertex v[4];
+            d3dtest::TestDevice::Sprite(v, s.cx, s.cy, s.sx, s.sy, s.w, s.h, s.flags, TEX, TEX);
+            d->SetTexture(0, textures[s.texture]);
+            d->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+            d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]);
+        }
+        d->EndScene();
+        benchmark::ClobberMemory();
+    }
+    for (IDirect3DTexture8* tex : textures) tex->Release();
+}
+
+void BM_Sdl2SoftwareRenderer(benchmark::State& state) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    SDL_Texture* textures[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto texels = TextureTexels(i);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), TEX, TEX, 32, TEX * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+        textures[i] = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_SetTextureBlendMode(textures[i], SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(s);
+    }
+    const auto scene = Scene();
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        for (const Sprite& s : scene) {
+            float u0 = float(s.sx) / TEX, u1 = float(s.sx + s.w) / TEX;
+            const float v0 = float(s.sy) / TEX, v1 = float(s.sy + s.h) / TEX;
+            if (s.flags & 1) std::swap(u0, u1);
+            const float l = float(s.cx - s.w / 2), r = float(s.cx + s.w / 2);
+            const float t = float(s.cy - s.h / 2), b = float(s.cy + s.h / 2);
+            const SDL_Color white = {255, 255, 255, 255};
+            const SDL_Vertex v[4] = {{{l, t}, white, {u0, v0}}, {{r, t}, white, {u1, v0}},
+                                     {{l, b}, white, {u0, v1}}, {{r, b}, white, {u1, v1}}};
+            SDL_RenderGeometry(renderer, textures[s.texture], v, 4, indices, 6);
+        }
+        SDL_RenderFlush(renderer);
+        benchmark::ClobberMemory();
+    }
+    for (SDL_Texture* tex : textures) SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+void BM_MemsetMemcpyBound(benchmark::State& state) {
+    std::vector<BYTE> frame(WIDTH * HEIGHT * 4), depth(WIDTH * HEIGHT * 2);
+    const long long written = WrittenBytes();
+    std::vector<BYTE> source(written, 0x5a);
+    for (auto _ : state) {
+        std::memset(frame.data(), 0, frame.size());
+        std::memset(depth.data(), 0xff, depth.size());
+        benchmark::ClobberMemory();
+        std::memcpy(frame.data(), source.data(), source.size());
+        benchmark::ClobberMemory();
+    }
+    state.counters["sprite_bytes"] = double(written);
+}
+
+BENCHMARK(BM_OurDevice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemsetMemcpyBound)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,137 @@
+// Present into a window on SDL's offscreen host: the frame in the window
+// surface, scaled to a client area of another size, and full screen with its
+// aspect kept behind a Reset.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "D3dTestDevice.h"
+#include "d3d8/Presenter.h"
+#include "host/Host.h"
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+class D3dPresentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seam::UseHost(seam::Host::OFFSCREEN);
+        seam::ClearFailures();
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = PlainProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "PresentTest";
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        m_hWnd = CreateWindowExA(0, "PresentTest", "Present", WS_CAPTION | WS_SYSMENU, 0, 0, 646,
+                                 505, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(nullptr, m_hWnd);
+        seam::SetDesktopMode(1280, 1024, 60, D3DFMT_X8R8G8B8);
+        m_pD3D = Direct3DCreate8(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS p = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
+        ASSERT_EQ(D3D_OK, m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_hWnd,
+                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_pDevice));
+        // Left half red, right half blue: scaling shows where the edge goes.
+        D3DRECT left = {0, 0, 320, 480}, right = {320, 0, 640, 480};
+        m_pDevice->Clear(1, &left, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
+        m_pDevice->Clear(1, &right, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
+    }
+    void TearDown() override {
+        if (m_pDevice) m_pDevice->Release();
+        if (m_pD3D) m_pD3D->Release();
+        DestroyWindow(m_hWnd);
+        UnregisterClassA("PresentTest", GetModuleHandleA(nullptr));
+        seam::SetDesktopMode(0, 0, 0, 0);
+    }
+
+    SDL_Surface* Screen() { return SDL_GetWindowSurface(host::SdlWindow(m_hWnd)); }
+
+    Uint32 ScreenPixel(int x, int y) {
+        SDL_Surface* s = Screen();
+        Uint32 raw = 0;
+        std::memcpy(&raw, static_cast<BYTE*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                    s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(raw, s->format, &r, &g, &b);
+        return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    }
+
+    HWND m_hWnd = nullptr;
+    IDirect3D8* m_pD3D = nullptr;
+    IDirect3DDevice8* m_pDevice = nullptr;
+};
+
+TEST_F(D3dPresentTest, FrameReachesTheWindowSurface) {
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(640, Screen()->w);
+    ASSERT_EQ(480, Screen()->h);
+    EXPECT_EQ(0xff0000u, ScreenPixel(0, 0));
+    EXPECT_EQ(0xff0000u, ScreenPixel(319, 479));
+    EXPECT_EQ(0x0000ffu, ScreenPixel(320, 0));
+    EXPECT_EQ(0x0000ffu, ScreenPixel(639, 479));
+}
+
+TEST_F(D3dPresentTest, ScaledToAClientAreaOfAnotherSize) {
+    SDL_SetWindowSize(host::SdlWindow(m_hWnd), 1280, 480);
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(1280, Screen()->w);
+    EXPECT_EQ(0xff0000u, ScreenPixel(0, 240));
+    EXPECT_EQ(0xff0000u, ScreenPixel(630, 240));
+    EXPECT_EQ(0x0000ffu, ScreenPixel(650, 240));
+    EXPECT_EQ(0x0000ffu, ScreenPixel(1279, 240));
+}
+
+TEST(Presenter, FullScreenFrameKeepsItsAspectBetweenBars) {
+    struct Case {
+        int w, h;
+        SDL_Rect want;
+    } cases[] = {
+        {1280, 1024, {0, 32, 1280, 960}},   // 5:4: bars above and below
+        {1920, 1080, {240, 0, 1440, 1080}},  // 16:9: bars at the sides
+        {640, 480, {0, 0, 640, 480}},
+        {1366, 768, {171, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect r = d3d8::FitRect(640, 480, c.w, c.h);
+        EXPECT_EQ(c.want.x, r.x) << c.w << "x" << c.h;
+        EXPECT_EQ(c.want.y, r.y) << c.w << "x" << c.h;
+        EXPECT_EQ(c.want.w, r.w) << c.w << "x" << c.h;
+        EXPECT_EQ(c.want.h, r.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(D3dPresentTest, FullScreenResetTakesTheWindowToFullScreenAndBack) {
+    D3DPRESENT_PARAMETERS full = d3dtest::WindowedParams(D3DFMT_A8R8G8B8);
+    full.Windowed = FALSE;
+    ASSERT_EQ(D3D_OK, m_pDevice->Reset(&full));
+    SDL_Window* window = host::SdlWindow(m_hWnd);
+    // A window over the whole display (the offscreen host has no borders to
+    // take away; the Xvfb check sees those).
+    SDL_Rect bounds;
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(bounds.w, w);
+    EXPECT_EQ(bounds.h, h);
+    // The new back buffer starts black.
+    EXPECT_EQ(0xff000000u, d3dtest::TestDevice::PixelOf(m_pDevice, 0, 0));
+    D3DRECT left = {0, 0, 320, 480}, right = {320, 0, 640, 480};
+    m_pDevice->Clear(1, &left, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
+    m_pDevice->Clear(1, &right, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    const SDL_Rect frame = d3d8::FitRect(640, 480, w, h);
+    EXPECT_EQ(0xff0000u, ScreenPixel(frame.x, frame.y));
+    EXPECT_EQ(0x0000ffu, ScreenPixel(frame.x + frame.w - 1, frame.y + frame.h - 1));
+    D3DPRESENT_PARAMETERS windowed = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
+    ASSERT_EQ(D3D_OK, m_pDevice->Reset(&windowed));
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(640, w);
+    EXPECT_EQ(480, h);
+}
+
+}  // namespace
