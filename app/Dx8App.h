@@ -26,8 +26,10 @@ public:
     // 1 to start in full screen. ChangeWindow: nonzero on failure. Frame:
     // nonzero to stop the application. ExitContent: always 0.
     int InitD3D();
-    int InitContent();
-    int ChangeWindow();
+    // The content setup and the display-mode switch are what a derived
+    // application overrides; this game never does.
+    virtual int InitContent();
+    virtual int ChangeWindow();
     int Frame();
     int ExitContent();
 
