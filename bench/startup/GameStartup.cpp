@@ -1,8 +1,9 @@
 // The game itself, watched from its own presented frames: with no argument,
 // the monotonic clock at the first frame and the peak resident memory after
-// FRAMES frames; with --frame-work, the time of the frame's own work (the
-// frame timer runs on a virtual counter, so no frame waits) over the busiest
-// frames, those of a jump, in a run that keeps jumping onto floor.
+// FRAMES frames; with --frame-work, the time of the frame's own work over the
+// busiest frames, those of a jump, in a run that keeps jumping onto floor. The
+// frame timer then runs on a virtual counter, so no frame waits, and frames go
+// to SDL's offscreen host, so the X server's own time is not counted.
 #include <windows.h>
 
 #include <PlatformSeam.h>
@@ -28,6 +29,7 @@ const double JUMP_ROWS[] = {2, 2, 1, 1};
 int g_Presented = 0;
 double g_LastPresent = 0;
 std::vector<double> g_FrameMicros;
+bool g_Reported = false;
 
 void Hold(int code) {
     unsigned char state[256] = {};
@@ -55,6 +57,7 @@ int SafeJump() {
 }
 
 void OnWorkFrame(const seam::PresentedFrame&) {
+    if (g_Reported) return;
     double now = startup::NowMicros();
     bool jumping = g_Mode == MODE_RUN && g_ModeTimer > 0;
     if (jumping && g_Presented > 0) {
@@ -67,7 +70,7 @@ void OnWorkFrame(const seam::PresentedFrame&) {
         std::sort(g_FrameMicros.begin(), g_FrameMicros.end());
         std::printf("frame-work-median-us %.1f\n", g_FrameMicros[g_FrameMicros.size() / 2]);
         std::printf("frame-work-p99-us %.1f\n", g_FrameMicros[g_FrameMicros.size() * 99 / 100]);
-        seam::ObservePresentedFrames(nullptr);
+        g_Reported = true;
         seam::InjectClose();
     }
     g_LastPresent = startup::NowMicros();
@@ -78,6 +81,7 @@ void OnWorkFrame(const seam::PresentedFrame&) {
 int main(int argc, char** argv) {
     bool frameWork = argc > 1 && std::strcmp(argv[1], "--frame-work") == 0;
     if (frameWork) {
+        seam::UseHost(seam::Host::OFFSCREEN);
         seam::UseVirtualCounter(10000000, 10000);
         seam::ObservePresentedFrames(OnWorkFrame);
     } else {

@@ -158,7 +158,9 @@ def main():
     try:
         shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
         args = [headless] + [a for f in captures for a in ("--capture", str(f))]
-        done = subprocess.run(args, input="\n".join(script.lines) + "\n", cwd=work,
+        # A user session of its own, for the single-instance mutex.
+        env = dict(os.environ, XDG_RUNTIME_DIR=work)
+        done = subprocess.run(args, input="\n".join(script.lines) + "\n", cwd=work, env=env,
                               capture_output=True, text=True, timeout=300)
         if done.returncode != 0:
             faults.append(f"exit status {done.returncode}: {done.stderr[-500:]}")

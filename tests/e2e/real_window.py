@@ -21,16 +21,18 @@ sys.path.insert(0, HERE)
 import game_model  # noqa: E402
 import screen_model  # noqa: E402
 from headless_run import CENTRE_LINES, inside, text_boxes, text_columns  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
 
-DISPLAY = ":92"
 SCREEN = (1280, 1024)
 Z, S = 44, 31
 
 
 class Session:
-    def __init__(self, tovak, xtool, work):
+    def __init__(self, tovak, xtool, work, display):
         self.tovak, self.xtool, self.work = tovak, xtool, work
-        self.env = dict(os.environ, DISPLAY=DISPLAY)
+        # A user session of its own, so that no other test's instance of the
+        # program holds the single-instance mutex.
+        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=work)
         self.faults = []
 
     def run(self, *args, check=True):
@@ -168,19 +170,12 @@ def play(session):
 def main():
     tovak, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="tovak-window-")
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                             "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session = Session(tovak, xtool, work)
-    try:
-        time.sleep(1.0)
+    with Xvfb(*SCREEN) as xvfb:
+        session = Session(tovak, xtool, work, xvfb.display)
         shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
         play(session)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        if not session.faults:
-            shutil.rmtree(work)
+    if not session.faults:
+        shutil.rmtree(work)
     for fault in session.faults:
         print(fault)
     print("ok" if not session.faults else f"FAILED (files kept in {work})")

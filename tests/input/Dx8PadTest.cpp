@@ -262,6 +262,7 @@ TEST(PadTest, FailedReadsKeepTheCountersAndAFailedPollReacquires) {
         // The acquisition is repeated for as long as the input is lost.
         seam::FailCall("Acquire.Joystick", 1, DIERR_INPUTLOST, 3);
         rig.Frame();
+        EXPECT_EQ(seam::CallCount("Acquire.Joystick"), 4);
         seam::SetJoystickButton(0, 0, true);
         rig.Frame();
         EXPECT_EQ(rig.pad0.Counters().GetState(4), BUTTON_PUSHED);
@@ -342,6 +343,23 @@ TEST(PadTest, PadsWithoutAPollTouchNothing) {
         { PadRig rig; }
         EXPECT_EQ(seam::LiveInputObjects(), 0);
         EXPECT_EQ(ReadLog(), "");
+    });
+}
+
+TEST(PadTest, WithoutAnActiveWindowSetUpFindsNoPadAndEndsCleanly) {
+    RunInOwnProcess([&] {
+        AttachHolding(1);
+        {
+            CDx8Pad pad0;
+            CDx8Pad pad1;
+            pad0.Poll();
+            pad1.Poll();
+            pad0.Poll();
+            EXPECT_EQ(Down(pad0), "");
+            EXPECT_EQ(seam::LiveInputObjects(), 1);  // DirectInput, no device
+        }
+        EXPECT_EQ(ReadLog(), SETUP_DONE);
+        EXPECT_EQ(seam::LiveInputObjects(), 0);
     });
 }
 

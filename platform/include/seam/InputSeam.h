@@ -20,8 +20,9 @@ namespace seam {
 HWND OpenInputWindow();
 
 // Injects key events (seam::InjectKey) so that from the next pump on exactly
-// the keys whose bytes in `state` have bit 7 set are held; codes that no key
-// position yields are skipped. Returns the number of codes skipped.
+// the keys whose bytes in `state` have bit 7 set are held, whatever was held
+// before; codes that no key position yields are skipped. Returns the number
+// of codes skipped.
 int HoldKeys(const unsigned char state[256]);
 
 // Hat directions, combined for the diagonals (SDL's own values).

@@ -118,7 +118,6 @@ HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD dwVersion, REFIID riidltf, LP
     if (dwVersion > DIRECTINPUT_VERSION) return DIERR_BETADIRECTINPUTVERSION;
     if (!(riidltf == IID_IDirectInput8A)) return DIERR_NOINTERFACE;
     if (punkOuter != nullptr) return DIERR_NOAGGREGATION;
-    dinput8::EnsureJoysticks();
     *ppvOut = static_cast<IDirectInput8A*>(new dinput8::CDirectInput8());
     return DI_OK;
 }

@@ -10,6 +10,7 @@
 #include "dinput8/Injected.h"
 #include "dinput8/Joysticks.h"
 #include "dinput8/KeyCodes.h"
+#include "host/Host.h"
 #include "seam/HostSeam.h"
 
 namespace seam {
@@ -43,8 +44,12 @@ int Result(int sdlResult) { return sdlResult == 0 ? 0 : -1; }
 
 const char INPUT_WINDOW_CLASS[] = "TovakInputSeam";
 
-// What HoldKeys has left held, by key code.
-bool g_Held[256];
+bool AnyPositionDown(const Uint8* keys, int code) {
+    for (const dinput8::KeyMapping& key : dinput8::KeyMap()) {
+        if (key.code == code && keys[key.scancode]) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -66,17 +71,21 @@ HWND OpenInputWindow() {
 }
 
 int HoldKeys(const unsigned char state[256]) {
+    // Against the keys as the pump has them now, which a focus loss clears.
+    host::PumpEvents();
+    const Uint8* keys = host::KeyScancodes();
+    for (const dinput8::KeyMapping& key : dinput8::KeyMap()) {
+        if (keys[key.scancode] && !(state[key.code] & 0x80)) InjectKey(key.scancode, false);
+    }
     int skipped = 0;
     for (int code = 0; code < 256; ++code) {
-        bool down = (state[code] & 0x80) != 0;
-        if (down == g_Held[code]) continue;
+        if (!(state[code] & 0x80) || AnyPositionDown(keys, code)) continue;
         int scancode = ScancodeForKeyCode(code);
         if (scancode < 0) {
             ++skipped;
-            continue;
+        } else {
+            InjectKey(scancode, true);
         }
-        InjectKey(scancode, down);
-        g_Held[code] = down;
     }
     return skipped;
 }

@@ -47,6 +47,7 @@ CJoystickDevice::CJoystickDevice(SDL_Joystick* joystick, int index)
       m_Axes(Clamp(SDL_JoystickNumAxes(joystick), AXES)),
       m_Buttons(Clamp(SDL_JoystickNumButtons(joystick), BUTTONS)),
       m_Povs(Clamp(SDL_JoystickNumHats(joystick), POVS)) {
+    m_Instance.dwSize = sizeof(m_Instance);
     DescribeJoystick(index, m_Instance);
     std::fill(std::begin(m_Range), std::end(m_Range), AxisRange{DEFAULT_MIN, DEFAULT_MAX});
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlatformSeam.h"
@@ -21,8 +22,10 @@ std::vector<PendingFailure>& Pending() {
     return pending;
 }
 
-std::map<std::string, int>& Calls() {
-    static std::map<std::string, int> calls;
+// Looked up by string_view, so counting a call allocates only the first time
+// an operation is seen: the game makes these calls every frame.
+std::map<std::string, int, std::less<>>& Calls() {
+    static std::map<std::string, int, std::less<>> calls;
     return calls;
 }
 
@@ -38,12 +41,15 @@ void ClearFailures() {
 }
 
 int CallCount(const char* op) {
-    auto found = Calls().find(op);
+    auto found = Calls().find(std::string_view(op));
     return found == Calls().end() ? 0 : found->second;
 }
 
 bool ShouldFail(const char* op, long* result) {
-    ++Calls()[op];
+    auto& calls = Calls();
+    auto counted = calls.find(std::string_view(op));
+    if (counted == calls.end()) counted = calls.emplace(op, 0).first;
+    ++counted->second;
     auto& pending = Pending();
     for (auto it = pending.begin(); it != pending.end(); ++it) {
         if (it->op != op) continue;

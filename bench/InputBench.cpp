@@ -1,0 +1,74 @@
+// One frame's input: both pads and the keyboard polled, as the frame step
+// does, on the offscreen host with two virtual controllers attached and a
+// key held; with the count of heap allocations (operator new) per frame.
+#include <benchmark/benchmark.h>
+
+#include <dinput.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "PlatformSeam.h"
+#include "input/Dx8Key.h"
+#include "input/Dx8Pad.h"
+
+namespace {
+
+long g_Allocations = 0;
+
+// Made once: the pads' set-up happens once per process, and Google
+// Benchmark calls the benchmark function more than once.
+struct InputRig {
+    bool ready = false;
+    CDx8Key key;
+    CDx8Pad pad0;
+    CDx8Pad pad1;
+
+    InputRig() {
+        seam::UseHost(seam::Host::OFFSCREEN);
+        ready = seam::OpenInputWindow() != nullptr && seam::AttachJoystick() >= 0 &&
+                seam::AttachJoystick() >= 0;
+        seam::SetJoystickButton(0, 0, true);
+        seam::InjectKey(seam::ScancodeForKeyCode(DIK_Z), true);
+        Frame();  // set-up
+        Frame();  // the pads' first reads
+    }
+
+    void Frame() {
+        pad0.Poll();
+        pad1.Poll();
+        key.Poll();
+    }
+};
+
+void BM_InputPollsPerFrame(benchmark::State& state) {
+    static InputRig rig;
+    if (!rig.ready) {
+        state.SkipWithError("no window or no virtual controllers");
+        return;
+    }
+    long frames = 0;
+    const long before = g_Allocations;
+    for (auto _ : state) {
+        rig.Frame();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(double(g_Allocations - before) / double(frames));
+    if (rig.key.GetState(DIK_Z) != BUTTON_HELD || rig.pad0.Counters().GetState(4) != BUTTON_HELD) {
+        state.SkipWithError("the held key or button was not read");
+    }
+}
+BENCHMARK(BM_InputPollsPerFrame);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_Allocations;
+    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();
