@@ -81,8 +81,7 @@ void CApp::PlaceWindow() {
     m_WindowWidth = GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXDLGFRAME) +
                     GetSystemMetrics(SM_CXBORDER) + CLIENT_WIDTH;
     m_WindowHeight = GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYDLGFRAME) +
-                     GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION) +
-                     CLIENT_HEIGHT;
+                     GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION) + CLIENT_HEIGHT;
     m_WindowTop = GetSystemMetrics(SM_CYSCREEN) / 2 - m_WindowHeight / 2;
     m_WindowLeft = GetSystemMetrics(SM_CXSCREEN) / 2 - m_WindowWidth / 2;
 }

@@ -26,12 +26,8 @@ public:
 
     static LRESULT CALLBACK StaticWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-private:
-    int RegisterWindowClass();
-    void PlaceWindow();
-    int CreateMainWindow();
-
-protected:
+    // The data model is open: the run's steps, written in other files, and
+    // the tools read it.
     WNDCLASSEX m_WndClass;
     HWND m_hWnd;
     HINSTANCE m_hInstance;
@@ -42,4 +38,9 @@ protected:
     int m_WindowLeft;
     int m_WindowWidth;
     int m_WindowHeight;
+
+private:
+    int RegisterWindowClass();
+    void PlaceWindow();
+    int CreateMainWindow();
 };

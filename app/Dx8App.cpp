@@ -4,13 +4,13 @@
 #include <cstring>
 
 CDx8App::CDx8App()
-    : m_Capture(false),
-      m_Quit(false),
+    : m_Quit(false),
       m_pD3D(nullptr),
       m_pDevice(nullptr),
       m_DeviceReady(false),
       m_FullScreen(false),
-      m_Active(true) {
+      m_Active(true),
+      m_Capture(false) {
     std::memset(&m_DisplayMode, 0, sizeof m_DisplayMode);
     std::memset(&m_WindowedParams, 0, sizeof m_WindowedParams);
     std::memset(&m_FullScreenParams, 0, sizeof m_FullScreenParams);
@@ -41,8 +41,7 @@ LRESULT CDx8App::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // the high word does not.
         m_Active = LOWORD(wParam) != WA_INACTIVE;
         return 0;
-    default:
-        return DefWindowProcA(hWnd, msg, wParam, lParam);
+    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
     }
 }
 

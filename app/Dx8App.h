@@ -31,14 +31,6 @@ public:
     int Frame();
     int ExitContent();
 
-    // The screenshot request: whoever wants one sets m_Capture, and the end
-    // of the next frame writes the back buffer to m_CaptureFile and clears it.
-    char m_CaptureFile[CAPTURE_FILE_SIZE];
-    bool m_Capture;
-
-protected:
-    void SaveCapture(IDirect3DDevice8* device);
-
     bool m_Quit;
     IDirect3D8* m_pD3D;
     IDirect3DDevice8* m_pDevice;
@@ -49,6 +41,16 @@ protected:
     bool m_DeviceReady;
     bool m_FullScreen;
     bool m_Active;
+    // The screenshot request: whoever wants one sets m_Capture, and the end
+    // of the next frame writes the back buffer to m_CaptureFile and clears it.
+    char m_CaptureFile[CAPTURE_FILE_SIZE];
+    bool m_Capture;
+
+protected:
+    // The first switch to full screen has searched its back-buffer format.
+    static bool s_FullScreenFormatChosen;
+
+    void SaveCapture(IDirect3DDevice8* device);
 };
 
 extern CDx8App g_App;

@@ -12,7 +12,8 @@ LONGLONG ReadCounter() {
 
 }  // namespace
 
-CFrameTimer::CFrameTimer(int fps) : m_Fps(fps), m_Frequency(0), m_Now(0), m_Start(0), m_TicksPerFrame(0) {
+CFrameTimer::CFrameTimer(int fps)
+    : m_Fps(fps), m_Frequency(0), m_Now(0), m_Start(0), m_TicksPerFrame(0) {
     timeBeginPeriod(1);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);

@@ -10,7 +10,9 @@ namespace {
 
 const char MESSAGE_TITLE[] = "Tovak : message";
 
-bool IsShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsShiftJisLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // A text cut to fit its buffer may end in the first byte of a two-byte
 // Shift-JIS character; that half character is dropped.

@@ -16,11 +16,11 @@ public:
 
     // Appends the printf-formatted text and one line end; a log that cannot
     // be opened loses the line silently.
-    virtual void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    virtual void Log(const char* format, ...);
 
     // Shows the printf-formatted text (at most 255 bytes) in a blocking
     // message box titled "Tovak : message".
-    virtual void Message(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    virtual void Message(const char* format, ...);
 
 protected:
     char m_LogPath[PATH_SIZE];

@@ -79,7 +79,8 @@ int CBmp::ReadPixels(std::FILE* file, long long dataSize) {
     long long stride = pixelBytes + GetRowPad((int)(pixelBytes & 3));
     long long left = BytesLeft(file);
     long long block = dataSize < left ? dataSize : left;
-    if (block > MAX_BLOCK_BYTES || stride * m_Height > block) return BMP_UNREADABLE;
+    if (block > MAX_BLOCK_BYTES || stride > block || m_Height > block / stride)
+        return BMP_UNREADABLE;
 
     FreePixels();
     m_pData = new (std::nothrow) BYTE[block]();

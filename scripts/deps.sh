@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xdotool x11-utils
+  libx11-dev xvfb xdotool x11-utils x11-apps
 )
 
 missing=()

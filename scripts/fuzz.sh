@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-scripts/build.sh build-fuzz -DTOVAK_FUZZ=ON -DTOVAK_SANITIZE=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-fuzz -G Ninja -DTOVAK_FUZZ=ON -DTOVAK_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Only the fuzz targets: the rest of the tree is built and tested by GCC.
+targets=$(ninja -C build-fuzz -t targets all | sed -n 's/^\([A-Za-z0-9]*Fuzz\): .*/\1/p')
+cmake --build build-fuzz --target $targets
 for target in build-fuzz/tests/fuzz/*Fuzz; do
   [ -x "$target" ] || continue
   name=$(basename "$target" Fuzz)

@@ -1,6 +1,6 @@
 // The game itself, watched from its own presented frames: with no argument,
-// the monotonic clock at the first frame and the peak resident memory after
-// FRAMES frames; with --frame-work, the time of the frame's own work over the
+// the monotonic clock at the first frame, then the frame rate and the peak
+// resident memory after FRAMES frames; with --frame-work, the time of the frame's own work over the
 // busiest frames, those of a jump, in a run that keeps jumping onto floor. The
 // frame timer then runs on a virtual counter, so no frame waits, and frames go
 // to SDL's offscreen host, so the X server's own time is not counted.
@@ -38,8 +38,14 @@ void Hold(int code) {
 }
 
 void OnStartupFrame(const seam::PresentedFrame&) {
-    if (++g_Presented == 1) startup::ReportFirstFrame();
+    static double s_FirstFrame = 0;
+    if (++g_Presented == 1) {
+        startup::ReportFirstFrame();
+        s_FirstFrame = startup::NowMicros();
+    }
     if (g_Presented == startup::FRAMES) {
+        double seconds = (startup::NowMicros() - s_FirstFrame) / 1e6;
+        std::printf("frames-per-second %.2f\n", (startup::FRAMES - 1) / seconds);
         startup::ReportPeakMemory();
         seam::InjectClose();
     }

@@ -30,27 +30,30 @@ def run_once(display, *command, driver=None):
 
 
 def startup(display, program, runs):
-    """Median start-up to the first frame (ms) and peak memory (MiB)."""
-    times, peaks = [], []
+    """Median start-up to the first frame (ms), peak memory (MiB) and, where
+    the program reports it, frame rate."""
+    times, peaks, rates = [], [], []
     for _ in range(runs):
         start, fields = run_once(display, program)
         times.append((float(fields["first-frame"]) - start) * 1000)
         peaks.append(int(fields["peak-kib"]) / 1024)
-    return statistics.median(times), statistics.median(peaks)
+        rates.append(float(fields.get("frames-per-second", "nan")))
+    return statistics.median(times), statistics.median(peaks), statistics.median(rates)
 
 
 def main():
     game, reference = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
     with Xvfb() as xvfb:
-        game_ms, game_mib = startup(xvfb.display, game, runs)
-        ref_ms, ref_mib = startup(xvfb.display, reference, runs)
+        game_ms, game_mib, game_fps = startup(xvfb.display, game, runs)
+        ref_ms, ref_mib, _ = startup(xvfb.display, reference, runs)
         _, game_work = run_once(xvfb.display, game, "--frame-work")
         _, ref_work = run_once(xvfb.display, reference, driver="offscreen")
     print(f"median of {runs} runs     start-up to first frame   peak resident memory")
     print(f"tovak                    {game_ms:8.1f} ms              {game_mib:8.1f} MiB")
     print(f"SDL renderer program     {ref_ms:8.1f} ms              {ref_mib:8.1f} MiB")
     print(f"ratio                    {game_ms / ref_ms:8.2f}                 {game_mib / ref_mib:8.2f}")
+    print(f"tovak's frame rate in its window: {game_fps:.2f} frames per second")
     print(f"frame's own work, median: tovak {float(game_work['frame-work-median-us']):.1f} us "
           f"(busiest frames, p99 {float(game_work['frame-work-p99-us']):.1f} us); "
           f"SDL renderer program {float(ref_work['frame-work-median-us']):.1f} us (clear and present); "

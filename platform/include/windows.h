@@ -66,16 +66,12 @@ typedef union _LARGE_INTEGER {
 
 // ---- Window classes and windows ------------------------------------------
 
-#define CS_VREDRAW 0x0001
-#define CS_HREDRAW 0x0002
 #define CS_CLASSDC 0x0040
-#define CS_OWNDC 0x0020
 
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define COLOR_MENU 4
 
 #define WS_OVERLAPPED 0x00000000L
-#define WS_POPUP 0x80000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_CAPTION 0x00C00000L
 #define WS_SYSMENU 0x00080000L
@@ -88,14 +84,12 @@ typedef union _LARGE_INTEGER {
 #define CW_USEDEFAULT ((int)0x80000000)
 
 #define SW_HIDE 0
-#define SW_SHOWNORMAL 1
 #define SW_SHOW 5
 #define SW_SHOWDEFAULT 10
 
 #define HWND_TOP ((HWND)0)
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
-#define SWP_NOZORDER 0x0004
 #define SWP_NOACTIVATE 0x0010
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
@@ -114,15 +108,14 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE hInstance);
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR cursorName);
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND hWndParent, HMENU hMenu,
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND hWndParent, HMENU hMenu,
                             HINSTANCE hInstance, LPVOID param);
 BOOL WINAPI DestroyWindow(HWND hWnd);
 BOOL WINAPI IsWindow(HWND hWnd);
 BOOL WINAPI ShowWindow(HWND hWnd, int cmdShow);
 BOOL WINAPI UpdateWindow(HWND hWnd);
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
-                         UINT flags);
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT rect);
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT rect);
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -140,18 +133,11 @@ HANDLE WINAPI RemovePropA(HWND hWnd, LPCSTR name);
 
 // ---- Messages ------------------------------------------------------------
 
-#define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
-#define WM_MOVE 0x0003
-#define WM_SIZE 0x0005
 #define WM_ACTIVATE 0x0006
-#define WM_SETFOCUS 0x0007
-#define WM_KILLFOCUS 0x0008
-#define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
-#define WM_SHOWWINDOW 0x0018
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_KEYDOWN 0x0100
@@ -192,7 +178,6 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR text, LPCSTR caption, UINT type);
 
 // ---- Kernel: module, mutex, files, time -----------------------------------
 
-#define SYNCHRONIZE 0x00100000L
 #define MUTEX_ALL_ACCESS 0x001F0001L
 
 #define GENERIC_READ 0x80000000L

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <windows.h>
+
 #include "PlatformSeam.h"
 
 class AppFixture : public ::testing::Test {
@@ -19,6 +21,9 @@ protected:
     void SetUp() override {
         seam::UseHost(seam::Host::OFFSCREEN);
         seam::ClearFailures();
+        // g_App keeps its window class until the process ends; a test that
+        // ran it earlier in this process must not refuse the next Create.
+        UnregisterClassA("TovakClass", GetModuleHandleA(nullptr));
         m_WorkDir = MakeDirectory();
         ASSERT_EQ(chdir(m_WorkDir.c_str()), 0);
         NewSession();
@@ -26,6 +31,7 @@ protected:
     void TearDown() override {
         seam::ClearFailures();
         seam::OnWindowFirstShown(nullptr);
+        seam::OnPump(nullptr);
         seam::SetScreenSize(0, 0);
         std::system(("rm -rf " + m_RuntimeDir).c_str());
         ASSERT_EQ(chdir("/"), 0);

@@ -24,9 +24,9 @@ public:
 
     HWND Window() const { return m_hWnd; }
     RECT Placement() const {
-        return RECT{m_WindowLeft, m_WindowTop, m_WindowLeft + m_WindowWidth, m_WindowTop + m_WindowHeight};
+        return RECT{m_WindowLeft, m_WindowTop, m_WindowLeft + m_WindowWidth,
+                    m_WindowTop + m_WindowHeight};
     }
-    const WNDCLASSEX& WindowClass() const { return m_WndClass; }
 
     std::function<void(CProbeApp&)> m_Run;
     std::vector<UINT> m_Seen;
@@ -76,7 +76,7 @@ TEST_F(AppTest, CreateHoldsTheInstanceMutexAndRegistersTheClass) {
         HANDLE found = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "Tovak");
         EXPECT_NE(found, nullptr);
         CloseHandle(found);
-        const WNDCLASSEX& wc = self.WindowClass();
+        const WNDCLASSEX& wc = self.m_WndClass;
         EXPECT_EQ(wc.cbSize, sizeof(WNDCLASSEX));
         EXPECT_EQ(wc.style, UINT(CS_CLASSDC));
         EXPECT_EQ(wc.lpfnWndProc, &CApp::StaticWndProc);
@@ -96,7 +96,10 @@ TEST_F(AppTest, WindowIsCentredWithA640By480ClientArea) {
     };
     // Outer size 646 x 505 from our metrics; odd halves truncate.
     const Screen screens[] = {
-        {1280, 1024, 317, 260}, {1279, 1023, 316, 259}, {1024, 768, 189, 132}, {641, 481, -3, -12},
+        {1280, 1024, 317, 260},
+        {1279, 1023, 316, 259},
+        {1024, 768, 189, 132},
+        {641, 481, -3, -12},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.width * 10000 + screen.height);

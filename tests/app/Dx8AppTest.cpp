@@ -9,8 +9,8 @@
 
 namespace {
 
-// The Direct3D application with its fields in view; Run is replaced only
-// where a test drives the message road itself.
+// The Direct3D application; Run is replaced only where a test drives the
+// message road itself.
 class CDx8Probe : public CDx8App {
 public:
     int Run() override { return m_Run ? m_Run(*this) : CDx8App::Run(); }
@@ -22,16 +22,6 @@ public:
             DispatchMessageA(&msg);
         }
     }
-
-    using CDx8App::m_Active;
-    using CDx8App::m_Capture;
-    using CDx8App::m_CaptureFile;
-    using CDx8App::m_DeviceReady;
-    using CDx8App::m_FullScreen;
-    using CDx8App::m_hWnd;
-    using CDx8App::m_pD3D;
-    using CDx8App::m_pDevice;
-    using CDx8App::m_Quit;
 
     std::function<int(CDx8Probe&)> m_Run;
 };
@@ -139,6 +129,29 @@ TEST_F(Dx8AppTest, EntryClearsTheLogEvenWhenAnotherInstanceRuns) {
     EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine, SW_SHOWDEFAULT), -1);
     EXPECT_FALSE(std::ifstream("DEBUG.TXT").good());
     CloseHandle(running);
+}
+
+TEST_F(Dx8AppTest, DestructorReleasesTheDeviceAndTheDirect3DObjectOnce) {
+    IDirect3D8* d3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    {
+        CDx8Probe app;
+        app.m_Run = [&](CDx8Probe& self) {
+            EXPECT_NE(self.InitD3D(), -1);
+            d3d = self.m_pD3D;
+            device = self.GetDevice();
+            DestroyWindow(self.m_hWnd);
+            return 0;
+        };
+        EXPECT_EQ(CreateApp(&app), 0);
+        ASSERT_NE(d3d, nullptr);
+        ASSERT_NE(device, nullptr);
+        d3d->AddRef();
+        device->AddRef();
+    }
+    // Only the references taken here are left.
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(d3d->Release(), 0u);
 }
 
 }  // namespace

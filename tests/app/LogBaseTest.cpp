@@ -80,6 +80,14 @@ TEST_F(LogBaseTest, MessageShowsTheTextUnderTheFrameworkTitle) {
               "Tovak : message: RegisterClassEx Failed.\nTovak : message: code 7\n");
 }
 
+TEST_F(LogBaseTest, JapaneseMessageReachesTheConsoleAsUtf8) {
+    testing::internal::CaptureStderr();
+    m_Log.Message("CreateFont正常成功。");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Tovak : message: CreateFont"
+              "\xe6\xad\xa3\xe5\xb8\xb8\xe6\x88\x90\xe5\x8a\x9f\xe3\x80\x82\n");
+}
+
 TEST_F(LogBaseTest, LongMessageIsCutToTheBufferWithoutHalfACharacter) {
     const std::string ascii(300, 'x');
     // 254 single bytes, then a two-byte character that would end at byte 256.

@@ -149,6 +149,31 @@ def check_capture(name, shot, state, bitmaps, faults):
     return expected
 
 
+def run_without_bitmaps(headless, script, faults):
+    """With bmp/ missing, and with files there that are no bitmaps, the game
+    starts, runs the same game and closes cleanly."""
+    cases = {"missing": {}, "unreadable": {"map1.bmp": b"BM" + b"\xff" * 60, "map0.bmp": b"",
+                                           "player.bmp": os.urandom(4096)}}
+    expected, _ = model_trace(script.lines)
+    for name, files in cases.items():
+        work = tempfile.mkdtemp(prefix="tovak-headless-")
+        try:
+            if files:
+                os.mkdir(os.path.join(work, "bmp"))
+            for file, data in files.items():
+                with open(os.path.join(work, "bmp", file), "wb") as f:
+                    f.write(data)
+            done = subprocess.run([headless], input="\n".join(script.lines) + "\n", cwd=work,
+                                  env=dict(os.environ, XDG_RUNTIME_DIR=work),
+                                  capture_output=True, text=True, timeout=300)
+            if done.returncode != 0 or done.stdout.splitlines() != expected:
+                faults.append(f"bitmaps {name}: status {done.returncode}, "
+                              f"{len(done.stdout.splitlines())} of {len(expected)} trace lines "
+                              f"as the model has them {done.stderr[-300:]}")
+        finally:
+            shutil.rmtree(work)
+
+
 def main():
     headless = os.path.abspath(sys.argv[1])
     script = build_script()
@@ -192,6 +217,7 @@ def main():
                 faults.append("'READY?  9' does not show a blank in place of the tens")
     finally:
         shutil.rmtree(work)
+    run_without_bitmaps(headless, script, faults)
     for fault in faults:
         print(fault)
     print(f"{len(script.lines)} frames, {len(captures)} captures: "

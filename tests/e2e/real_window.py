@@ -97,18 +97,24 @@ def compare_with_model(session, name, shot, lane, row, course, bitmaps):
 
 
 def check_log(session):
+    """Start-up's lines in order: device, font with its empty line, textures,
+    then the pads and the keyboard, which the first frame sets up in that order."""
     with open(os.path.join(session.work, "DEBUG.TXT"), "rb") as f:
         lines = f.read().decode("cp932").split("\n")
-    expected = [r"CDx8App::initD3D D3DDISPLAYMODE: Width=\d+ Height=\d+ RefreshRate=\d+ Format=\d+$",
-                r"CDx8App::InitD3D CreateDevice Succeeded\. Use D3DDEVTYPE_HAL/",
+    expected = [r"CDx8App::initD3D D3DDISPLAYMODE: Width=1280 Height=1024 RefreshRate=\d+ Format=\d+$",
+                r"CDx8App::InitD3D CreateDevice Succeeded\. Use D3DDEVTYPE_HAL/"
+                r"D3DCREATE_HARDWARE_VERTEXPROCESSING$",
                 r"CDx8App::InitD3D CheckDeviceFormat Succeeded\. Can Use RenderTarget\.$",
                 r"CreateFont正常成功。$", r"$",
-                r".*bmp/map1\.bmp", r".*bmp/map0\.bmp", r".*bmp/player\.bmp"]
+                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/map1\.bmp$",
+                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/map0\.bmp$",
+                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/player\.bmp$",
+                r"DirectInput8ゲームパッド初期化終了。$", r"$",
+                r"DirectInput8キーボード初期化完了。$", r"$", r"$"]
     for index, pattern in enumerate(expected):
         got = lines[index] if index < len(lines) else "(end of log)"
         session.check(re.match(pattern, got), f"log line {index + 1}: {got!r} against /{pattern}/")
-    rest = "\n".join(lines[len(expected):])
-    session.check(rest.strip() != "", "log: no keyboard or pad lines after the textures")
+    session.check(len(lines) == len(expected), f"log: {len(lines)} lines, {len(expected)} expected")
 
 
 def play(session):

@@ -123,6 +123,11 @@ TEST_F(BmpTest, UnsafeFieldsAreRefusedWithoutPixels) {
         {"height beyond the stored rows", [](Bytes& b) { Put32(b, 22, 5); }},
         {"width beyond the stored rows", [](Bytes& b) { Put32(b, 18, 7); }},
         {"huge width", [](Bytes& b) { Put32(b, 18, 0x7FFFFFFF); }},
+        {"huge width and height",
+         [](Bytes& b) {
+             Put32(b, 18, 0x7FFFFFFF);
+             Put32(b, 22, 0x7FFFFFFF);
+         }},
         {"negative height (top-down)", [](Bytes& b) { Put32(b, 22, (std::uint32_t)-3); }},
         {"zero width", [](Bytes& b) { Put32(b, 18, 0); }},
         {"1 bit", [](Bytes& b) { Put16(b, 28, 1); }},

@@ -141,6 +141,22 @@ TEST_F(Dx8AppDeviceTest, RefusedRenderTargetsStillGiveADevice) {
     EXPECT_EQ(std::string(MODE_LINE) + HAL_HW + CANNOT_RENDER, Log());
 }
 
+TEST_F(Dx8AppDeviceTest, TexturesFollowTheRenderTargetAnswer) {
+    testfiles::WriteBytes("tile.bmp", testfiles::MakeBmp24(4, 4, [](int, int) { return 0u; }));
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        if (refused) seam::FailCall("CheckDeviceFormat", 1, D3DERR_NOTAVAILABLE);
+        CDeviceApp app;
+        ASSERT_EQ(0, app.InitD3D());
+        g_Draw.Init(app.m_pDevice, &app.m_DisplayMode, &app.m_PresentParams);
+        ASSERT_EQ(0, g_Draw.CreateTexture(0, "tile.bmp", 0));
+        D3DSURFACE_DESC desc = {};
+        g_Draw.m_pTexture[0]->GetLevelDesc(0, &desc);
+        EXPECT_EQ(refused ? 0u : (DWORD)D3DUSAGE_RENDERTARGET, desc.Usage);
+        g_Draw.ReleaseAll();
+    }
+}
+
 TEST_F(Dx8AppDeviceTest, NoDeviceAtAllKeepsTheObjectAndTheBlocks) {
     seam::FailCall("CreateDevice.HAL.HW", 1, D3DERR_NOTAVAILABLE);
     seam::FailCall("CreateDevice.HAL.SW", 1, D3DERR_NOTAVAILABLE);

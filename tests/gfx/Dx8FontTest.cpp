@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "PlatformSeam.h"
 #include "gfx/Dx8Font.h"
+#include "tests/gfx/ScratchFolder.h"
 #include "tests/platform/TextTestDevice.h"
 #include "win32/GdiFont.h"
 
@@ -42,23 +42,9 @@ Box LitBox(const CTextTestSurface& target) {
 
 class Dx8Font : public ::testing::Test {
 protected:
-    // Each test logs in a directory of its own: CTest runs tests side by
-    // side, and every object of the framework writes "DEBUG.TXT".
-    void SetUp() override {
-        seam::ClearFailures();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Home = std::filesystem::current_path();
-        m_Dir = std::filesystem::temp_directory_path() /
-                (std::string("tovak-font-") + info->name());
-        std::filesystem::create_directories(m_Dir);
-        std::filesystem::current_path(m_Dir);
-    }
-    void TearDown() override {
-        seam::ClearFailures();
-        std::filesystem::current_path(m_Home);
-        std::filesystem::remove_all(m_Dir);
-    }
-    std::filesystem::path m_Home, m_Dir;
+    void SetUp() override { seam::ClearFailures(); }
+    void TearDown() override { seam::ClearFailures(); }
+    testfiles::CScratchFolder m_Folder;
     CTextTestDevice device{D3DFMT_A8R8G8B8, 4};
 };
 
@@ -102,11 +88,21 @@ TEST_F(Dx8Font, ScoreDrawsOpaqueWhiteInItsBoxFromItsCorner) {
     const Box b = LitBox(device.m_Target);
     ASSERT_GT(b.lit, 0);
     EXPECT_GT(b.white, 20);
-    EXPECT_LE(b.left, 1);
+    EXPECT_LE(b.left, 1);  // the side bearing of "S"
     EXPECT_GE(b.top, 48);
     EXPECT_LE(b.bottom, 64);
     EXPECT_GT(b.right, 40);
     EXPECT_LT(b.right, 80);
+
+    // The corner is the text's origin: printed 5 pixels right and 7 down,
+    // the same pixels move by exactly that.
+    CTextTestDevice moved{D3DFMT_A8R8G8B8, 4};
+    CDx8Font other;
+    ASSERT_EQ(other.Create(&moved, 10, 0), 0);
+    other.Print(5, 55, "SCORE %d", 12);
+    for (int y = 48; y < 64; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ(device.m_Target.Pixel32(x, y), moved.m_Target.Pixel32(x + 5, y + 7));
 }
 
 TEST_F(Dx8Font, TextIsCutAtTheBackBufferEdges) {
@@ -139,6 +135,29 @@ TEST_F(Dx8Font, TabsAndLineEndsLayOutAsTheFontDoes) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             ASSERT_EQ(device.m_Target.Pixel32(x, y), expected.m_Target.Pixel32(x, y));
+}
+
+TEST_F(Dx8Font, JapaneseLiteralsDrawAsTheirShiftJisCharacters) {
+    CDx8Font font;
+    ASSERT_EQ(font.Create(&device, 10, 0), 0);
+    font.Print(0, 0, "テスト%d", 1);  // compiled to code page 932
+    CTextTestDevice expected{D3DFMT_A8R8G8B8, 4};
+    CDx8Font bytes;
+    ASSERT_EQ(bytes.Create(&expected, 10, 0), 0);
+    bytes.Print(0, 0, "%s", "\x83\x65\x83\x58\x83\x67" "1");
+    CTextTestDevice boxes{D3DFMT_A8R8G8B8, 4};
+    CDx8Font missing;
+    ASSERT_EQ(missing.Create(&boxes, 10, 0), 0);
+    missing.Print(0, 0, "%s", "\xF0\x40\xF0\x40\xF0\x40" "1");  // no face has these
+    bool same = true, likeBoxes = true;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 640; ++x) {
+            same = same && device.m_Target.Pixel32(x, y) == expected.m_Target.Pixel32(x, y);
+            likeBoxes = likeBoxes && device.m_Target.Pixel32(x, y) == boxes.m_Target.Pixel32(x, y);
+        }
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(likeBoxes);
+    EXPECT_FALSE(device.m_Target.Blank());
 }
 
 TEST_F(Dx8Font, OverlongTextIsCutToTheBuffer) {

@@ -2,6 +2,7 @@
 // every header field can be set to what a case needs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -88,6 +89,65 @@ inline Bytes PngStart(std::uint32_t width, std::uint32_t height) {
     b[24] = 8;
     b[25] = 6;
     return b;
+}
+
+inline std::uint32_t Crc32(const Bytes& b, size_t from, size_t to) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < to; ++i) {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+inline void AppendChunk(Bytes& png, const char* type, const Bytes& data) {
+    size_t start = png.size();
+    png.resize(start + 8 + data.size() + 4);
+    Put32BigEndian(png, start, (std::uint32_t)data.size());
+    for (int i = 0; i < 4; ++i) png[start + 4 + i] = (std::uint8_t)type[i];
+    std::copy(data.begin(), data.end(), png.begin() + start + 8);
+    Put32BigEndian(png, png.size() - 4, Crc32(png, start + 4, png.size() - 4));
+}
+
+// A whole 8-bit RGBA PNG, its rows stored uncompressed in the zlib stream.
+// The colour function gives 0xAARRGGBB.
+inline Bytes MakePng(int width, int height, const PixelColor& color) {
+    Bytes raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // no row filter
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = color(x, y);
+            raw.insert(raw.end(), {(std::uint8_t)(c >> 16), (std::uint8_t)(c >> 8),
+                                   (std::uint8_t)c, (std::uint8_t)(c >> 24)});
+        }
+    }
+    Bytes zlib = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        size_t n = std::min<size_t>(65535, raw.size() - at);
+        bool last = at + n >= raw.size();
+        zlib.insert(zlib.end(), {(std::uint8_t)last, (std::uint8_t)n, (std::uint8_t)(n >> 8),
+                                 (std::uint8_t)~n, (std::uint8_t)(~n >> 8)});
+        zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + n);
+        if (last) break;
+    }
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    zlib.resize(zlib.size() + 4);
+    Put32BigEndian(zlib, zlib.size() - 4, b << 16 | a);
+
+    Bytes png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes ihdr(13, 0);
+    Put32BigEndian(ihdr, 0, width);
+    Put32BigEndian(ihdr, 4, height);
+    ihdr[8] = 8;  // bits per channel
+    ihdr[9] = 6;  // RGBA
+    AppendChunk(png, "IHDR", ihdr);
+    AppendChunk(png, "IDAT", zlib);
+    AppendChunk(png, "IEND", Bytes{});
+    return png;
 }
 
 inline void WriteBytes(const std::string& name, const Bytes& bytes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <PlatformSeam.h>
+
 
 #include "tests/gfx/ImageFiles.h"
 #include "tests/gfx/ScratchFolder.h"
@@ -74,6 +76,14 @@ TEST_F(PngSizeTest, FailuresLeaveTheSizesUntouched) {
         EXPECT_EQ(-7, m_Width);
         EXPECT_EQ(-7, m_Height);
     }
+}
+
+TEST_F(PngSizeTest, FailedReadGivesOne) {
+    seam::FailCall("ReadFile", 1, 0);
+    EXPECT_EQ(1, Probe(PngStart(5, 6)));
+    EXPECT_EQ(-7, m_Width);
+    seam::ClearFailures();
+    EXPECT_EQ(0, Probe(PngStart(5, 6)));
 }
 
 TEST_F(PngSizeTest, MissingFileOrDirectoryGivesOne) {

@@ -109,6 +109,67 @@ TEST(FontFaces, OtherFacesFollowTheGdiHeightRule) {
     EXPECT_EQ(narrow.CellHeight(), 24);
 }
 
+TEST(FontFaces, SizesBeyondReasonAreRefused) {
+    const LONG MIN = -0x7FFFFFFF - 1;
+    struct Case {
+        LONG height, width;
+        int result;
+    } cases[] = {{4096, 0, 0}, {-4096, 4096, 0}, {4097, 0, -1}, {-4097, 0, -1},
+                 {MIN, 0, -1}, {10, -1, -1}, {10, 4097, -1}, {10, MIN, -1}};
+    for (const Case& c : cases) {
+        d3dx::CFontFaces faces;
+        LOGFONTA d = Description("DejaVu Sans", c.height);
+        d.lfWidth = c.width;
+        EXPECT_EQ(faces.Open(d), c.result) << c.height << " x " << c.width;
+    }
+}
+
+TEST(FontFaces, WeightAndSlantChangeTheGlyphs) {
+    LOGFONTA bold = Description("System", 10), italic = Description("System", 10);
+    bold.lfWeight = FW_BOLD;
+    italic.lfItalic = TRUE;
+    CFontGlyphs regularGlyphs, boldGlyphs, italicGlyphs;
+    ASSERT_EQ(regularGlyphs.Open(Description("System", 10)), 0);
+    ASSERT_EQ(boldGlyphs.Open(bold), 0);
+    ASSERT_EQ(italicGlyphs.Open(italic), 0);
+    Canvas regular, heavy;
+    regular.Draw(regularGlyphs, "HI 100", {0, 0, 640, 480});
+    heavy.Draw(boldGlyphs, "HI 100", {0, 0, 640, 480});
+    auto ink = [](const Canvas& c) {
+        long sum = 0;
+        for (std::uint32_t p : c.pixels) sum += p & 0xFF;
+        return sum;
+    };
+    EXPECT_GT(ink(heavy), ink(regular) * 5 / 4);
+    // Past GDI's heaviest weight the heaviest face there is.
+    LOGFONTA beyond = bold;
+    beyond.lfWeight = 5000;
+    CFontGlyphs beyondGlyphs;
+    ASSERT_EQ(beyondGlyphs.Open(beyond), 0);
+    Canvas heaviest;
+    heaviest.Draw(beyondGlyphs, "HI 100", {0, 0, 640, 480});
+    EXPECT_GE(ink(heaviest), ink(heavy));
+    // A slant leans right: ink above the middle of upright strokes sits
+    // further right than ink below it.
+    auto lean = [](const Canvas& c) {
+        const Box b = LitBox(c);
+        const int middle = (b.top + b.bottom) / 2;
+        double x[2] = {}, n[2] = {};
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int px = b.left; px < b.right; ++px) {
+                const double w = c.At(px, y) & 0xFF;
+                x[y < middle] += w * px;
+                n[y < middle] += w;
+            }
+        return x[1] / n[1] - x[0] / n[0];
+    };
+    Canvas uprightBars, slantedBars;
+    uprightBars.Draw(regularGlyphs, "HIH", {0, 0, 640, 480});
+    slantedBars.Draw(italicGlyphs, "HIH", {0, 0, 640, 480});
+    EXPECT_NEAR(lean(uprightBars), 0.0, 0.1);
+    EXPECT_GT(lean(slantedBars), 0.5);
+}
+
 TEST(FontDecoder, ShiftJisSequencesAndCharacters) {
     d3dx::CFontDecoder sjis;
     ASSERT_EQ(sjis.Open(SHIFTJIS_CHARSET), 0);
@@ -189,6 +250,14 @@ TEST_F(FontLayout, OutsideThePixelBlockNothingIsWritten) {
     const Box b = LitBox(canvas);
     EXPECT_FALSE(b.Empty());
     EXPECT_LE(b.right, Canvas::W);
+}
+
+TEST_F(FontLayout, RectanglesAtTheEndsOfTheRangeDrawNothingAndKeepCounting) {
+    const LONG MAX = 0x7FFFFFFF, MIN = -MAX - 1;
+    EXPECT_EQ(canvas.Draw(glyphs, "WWWW\tW\nW\nW", {MAX - 3, MAX - 3, MAX, MAX}), 48);
+    EXPECT_EQ(canvas.Draw(glyphs, "WWWW\tW\nW", {MIN, MIN, MAX, MAX}), 32);
+    EXPECT_EQ(canvas.Draw(glyphs, "WWWW\tW\nW", {MIN, MIN, MIN + 5, MIN + 5}), 32);
+    EXPECT_TRUE(LitBox(canvas).Empty());
 }
 
 TEST_F(FontLayout, TabAdvancesToTheNextStopOfEightAverageWidths) {

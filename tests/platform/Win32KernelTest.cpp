@@ -94,7 +94,8 @@ TEST_F(Win32MutexTest, FailuresOnRequest) {
 class Win32FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bin";
+        m_Name =
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bin";
         std::ofstream(m_Name, std::ios::binary) << "0123456789";
     }
     void TearDown() override { std::remove(m_Name.c_str()); }
@@ -131,9 +132,9 @@ TEST_F(Win32FileTest, MissingFilesAndDirectoriesDoNotOpen) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(Open("."), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(CreateFileA(m_Name.c_str(), GENERIC_READ, 0, nullptr, 2 /* CREATE_ALWAYS */, 0,
-                          nullptr),
-              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(
+        CreateFileA(m_Name.c_str(), GENERIC_READ, 0, nullptr, 2 /* CREATE_ALWAYS */, 0, nullptr),
+        INVALID_HANDLE_VALUE);
 }
 
 TEST(Win32Module, OnlyTheProgramItselfHasAHandle) {
@@ -142,30 +143,34 @@ TEST(Win32Module, OnlyTheProgramItselfHasAHandle) {
     EXPECT_EQ(GetModuleHandleA("d3d8.dll"), nullptr);
 }
 
-TEST(Win32Counter, VirtualCounterMovesOnlyWhenTold) {
+TEST(Win32Counter, VirtualCounterCarriesOnAndMovesOnlyWhenTold) {
+    LARGE_INTEGER before, value;
+    QueryPerformanceCounter(&before);
     seam::UseVirtualCounter(3579545);
-    LARGE_INTEGER value;
+    const LONGLONG base = seam::VirtualCounter();
+    EXPECT_GE(base, before.QuadPart);
     QueryPerformanceFrequency(&value);
     EXPECT_EQ(value.QuadPart, 3579545);
     QueryPerformanceCounter(&value);
-    EXPECT_EQ(value.QuadPart, 0);
+    EXPECT_EQ(value.QuadPart, base);
     seam::AdvanceCounter(500);
     QueryPerformanceCounter(&value);
-    EXPECT_EQ(value.QuadPart, 500);
+    EXPECT_EQ(value.QuadPart, base + 500);
     Sleep(1000);
-    EXPECT_EQ(seam::VirtualCounter(), 500 + 3579545);
+    EXPECT_EQ(seam::VirtualCounter(), base + 500 + 3579545);
     seam::UseRealCounter();
 }
 
 TEST(Win32Counter, SteppingCounterAdvancesAfterEachReading) {
     seam::UseVirtualCounter(10000000, 7);
+    const LONGLONG base = seam::VirtualCounter();
     LARGE_INTEGER first, second;
     QueryPerformanceCounter(&first);
     QueryPerformanceCounter(&second);
-    EXPECT_EQ(first.QuadPart, 0);
-    EXPECT_EQ(second.QuadPart, 7);
+    EXPECT_EQ(first.QuadPart, base);
+    EXPECT_EQ(second.QuadPart, base + 7);
     Sleep(2);
-    EXPECT_EQ(seam::VirtualCounter(), 14 + 20000);
+    EXPECT_EQ(seam::VirtualCounter(), base + 14 + 20000);
     seam::UseRealCounter();
 }
 

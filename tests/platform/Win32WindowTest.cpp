@@ -139,6 +139,14 @@ TEST_F(Win32WindowTest, FrameMetricsGiveTheBackBufferAsClientArea) {
     EXPECT_EQ(sdlHeight, 480);
 }
 
+TEST_F(Win32WindowTest, TitlesInTheProgramsCodePageReachSdlAsUtf8) {
+    HWND hWnd = CreateWindowExA(0, "TestClass", "走る", WS_CAPTION, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    m_Windows.push_back(hWnd);
+    EXPECT_STREQ(SDL_GetWindowTitle(host::SdlWindow(hWnd)), "\xe8\xb5\xb0\xe3\x82\x8b");
+}
+
 TEST_F(Win32WindowTest, ScreenSizeComesFromTheDisplayOrTheSeam) {
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
     EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);

@@ -37,7 +37,10 @@ protected:
         return mkdtemp(pattern) != nullptr ? pattern : "";
     }
 
-    Child Start(const char* mode) {
+    Child Start(const char* mode) { return StartProgram(APP_PROBE, mode); }
+
+    // `argument` may be null.
+    Child StartProgram(const char* program, const char* argument) {
         int in[2], out[2];
         Child child;
         if (pipe(in) != 0 || pipe(out) != 0) return child;
@@ -49,7 +52,7 @@ protected:
             close(out[0]);
             if (chdir(m_WorkDir.c_str()) != 0) _exit(101);
             setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
-            execl(APP_PROBE, APP_PROBE, mode, static_cast<char*>(nullptr));
+            execl(program, program, argument, static_cast<char*>(nullptr));
             _exit(102);
         }
         close(in[0]);
@@ -106,6 +109,16 @@ TEST_F(InstanceTest, SecondStartExitsAtOnceWithoutAWindowAndDeletesTheLog) {
     Child second = Start("second");
     EXPECT_EQ(ReadAll(second), "");
     EXPECT_EQ(Finish(second), 255);
+    EXPECT_FALSE(std::ifstream(LogPath()).good());
+    EXPECT_EQ(Finish(first), 0);
+}
+
+TEST_F(InstanceTest, TheGameItselfExitsWithStatus255AsASecondInstance) {
+    Child first = Start("hold");
+    ASSERT_EQ(ReadLine(first), "ready");
+    Child game = StartProgram(TOVAK, nullptr);
+    EXPECT_EQ(ReadAll(game), "");
+    EXPECT_EQ(Finish(game), 255);
     EXPECT_FALSE(std::ifstream(LogPath()).good());
     EXPECT_EQ(Finish(first), 0);
 }

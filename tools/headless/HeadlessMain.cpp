@@ -100,7 +100,8 @@ void OnPresent(const seam::PresentedFrame&) {
 }
 
 bool ParseArguments(int argc, char** argv) {
-    for (int i = 1; i < argc; i++) {
+    // Options come in pairs: "--capture FRAME".
+    for (int i = 1; i < argc; i += 2) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(USAGE, stdout);
             std::exit(0);
@@ -109,7 +110,6 @@ bool ParseArguments(int argc, char** argv) {
         long frame = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
         if (std::strcmp(argv[i], "--capture") != 0 || frame < 0 || *end != '\0') return false;
         g_Run.captures.push_back(frame);
-        i++;
     }
     return true;
 }

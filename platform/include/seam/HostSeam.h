@@ -3,13 +3,17 @@
 // showing of a window.
 //
 // Failure points (seam::FailCall names): "RegisterClassExA",
-// "CreateWindowExA", "OpenMutexA", "CreateMutexA". OpenMutexA "fails" by
-// finding no running instance; the others return their failure value.
+// "CreateWindowExA", "OpenMutexA", "CreateMutexA", "ReadFile". OpenMutexA
+// "fails" by finding no running instance; the others return their failure
+// value (ReadFile reads nothing).
 #pragma once
 
 #include <windef.h>
 
 namespace seam {
+
+// Counts per second of the real performance counter (nanoseconds).
+const LONGLONG REAL_COUNTER_FREQUENCY = 1000000000;
 
 enum class Host {
     WINDOW,     // SDL's normal video driver: real windows on the display
@@ -24,11 +28,14 @@ void UseHost(Host host);
 // the display's own.
 void SetScreenSize(int width, int height);
 
-// Switches the performance counter to a virtual one that starts at 0 and
-// counts `frequency` counts per second. It moves only by AdvanceCounter,
-// or, when `step` > 0, by `step` counts after every QueryPerformanceCounter
-// call. While it is in use, Sleep advances it by its milliseconds instead
-// of sleeping.
+// Switches the performance counter to a virtual one that counts `frequency`
+// counts per second and carries on from the counter's current reading, so a
+// timer made before the switch (g_Timer is made before main) still sees it
+// go forward; pass REAL_COUNTER_FREQUENCY to keep such a timer's rate too.
+// It moves only by AdvanceCounter, or, when `step` > 0, by `step` counts
+// after every QueryPerformanceCounter call (a frame timer's Wait spins on
+// the counter, so it needs a step). While it is in use, Sleep advances it
+// by its milliseconds instead of sleeping.
 void UseVirtualCounter(LONGLONG frequency, LONGLONG step = 0);
 void AdvanceCounter(LONGLONG counts);
 LONGLONG VirtualCounter();
@@ -45,5 +52,10 @@ void InjectClose();
 // the active window.
 typedef void (*WindowShownHook)(HWND hWnd);
 void OnWindowFirstShown(WindowShownHook hook);
+
+// Called at the start of every pass of the event pump (each PeekMessageA
+// and GetMessageA), so a test can act while the program only polls its queue.
+typedef void (*PumpHook)();
+void OnPump(PumpHook hook);
 
 }  // namespace seam

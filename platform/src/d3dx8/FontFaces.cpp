@@ -7,11 +7,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 namespace d3dx {
 namespace {
 
 const int RASTER_SYSTEM_CELL = 16;
 const int DEFAULT_CELL = 16;
+const LONG LARGEST_SIZE = 4096;
 
 bool IsSystemFace(const char* name) { return strcasecmp(name, "System") == 0; }
 
@@ -27,7 +30,8 @@ FcPattern* PatternFor(const LOGFONTA& description) {
     FcPatternAddString(pattern, FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(FamilyToFind(description.lfFaceName)));
     if (description.lfWeight > 0)
-        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(description.lfWeight));
+        FcPatternAddInteger(pattern, FC_WEIGHT,
+                            FcWeightFromOpenType(std::min<LONG>(description.lfWeight, 1000)));
     if (description.lfItalic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -55,7 +59,10 @@ CFontFaces::~CFontFaces() {
 }
 
 int CFontFaces::Open(const LOGFONTA& description) {
-    if (m_Library != nullptr) return -1;
+    if (m_Library != nullptr || description.lfHeight < -LARGEST_SIZE ||
+        description.lfHeight > LARGEST_SIZE || description.lfWidth < 0 ||
+        description.lfWidth > LARGEST_SIZE)
+        return -1;
     if (!FcInit() || FT_Init_FreeType(&m_Library) != 0) return -1;
     // The classic interpreter snaps stems to whole pixels both ways: crisp
     // strokes at these small sizes instead of two half-lit columns.
@@ -69,9 +76,9 @@ int CFontFaces::Open(const LOGFONTA& description) {
     if (m_pFallbacks == nullptr) return -1;
 
     m_Faces.assign(m_pFallbacks->nfont, nullptr);
-    for (m_MainIndex = 0; m_MainIndex < m_pFallbacks->nfont; ++m_MainIndex) {
-        m_MainFace = FallbackFace(m_MainIndex);
-        if (m_MainFace != nullptr) break;
+    for (int i = 0; i < m_pFallbacks->nfont && m_MainFace == nullptr; ++i) {
+        m_MainFace = FallbackFace(i);
+        m_MainIndex = i;
     }
     if (m_MainFace == nullptr) return -1;
 
@@ -97,7 +104,7 @@ int CFontFaces::Open(const LOGFONTA& description) {
 
 const char* CFontFaces::FamilyName() const {
     FcChar8* family = nullptr;
-    if (m_pFallbacks == nullptr ||
+    if (m_MainFace == nullptr ||
         FcPatternGetString(m_pFallbacks->fonts[m_MainIndex], FC_FAMILY, 0, &family) !=
             FcResultMatch)
         return "";

@@ -11,7 +11,8 @@
 // sans-serif at that one 16-pixel cell: capitals of about 10 pixels, and
 // lines that exactly fill the game's 16-pixel line spacing without
 // overlapping. A positive width scales the faces horizontally so that the
-// average character is that wide; zero keeps their own proportions.
+// average character is that wide; zero keeps their own proportions. Heights
+// and widths beyond 4096 pixels, and negative widths, are refused.
 #pragma once
 
 #include <ft2build.h>

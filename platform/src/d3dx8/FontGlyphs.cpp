@@ -44,7 +44,7 @@ int CFontGlyphs::Rasterise(const unsigned char* p, int length) {
     if (!m_Faces.Render(m_Decoder.Decode(p, length), &image)) image = GlyphImage{};
     ++g_GlyphsRasterised;
     m_Glyphs.push_back({image.left, image.top, image.width, image.height, image.advance,
-                        static_cast<std::uint32_t>(m_Coverage.size())});
+                        m_Coverage.size()});
     for (int row = 0; row < image.height; ++row) {
         const std::uint8_t* pRow = image.pCoverage + row * image.pitch;
         m_Coverage.insert(m_Coverage.end(), pRow, pRow + image.width);

@@ -3,6 +3,7 @@
 // been seen before allocates nothing and touches neither iconv nor FreeType.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +19,7 @@ struct CachedGlyph {
     int width;
     int height;
     int advance;
-    std::uint32_t offset;  // of its width x height coverage bytes in the store
+    std::size_t offset;  // of its width x height coverage bytes in the store
 };
 
 class CFontGlyphs {

@@ -1,6 +1,7 @@
 #include "d3dx8/FontLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace d3dx {
@@ -12,15 +13,20 @@ struct Clip {
     int left, top, right, bottom;
 };
 
-void BlendGlyph(const CFontGlyphs& glyphs, const CachedGlyph& glyph, int x, int y,
+// Positions are 64-bit: a rectangle may start anywhere a LONG reaches, and
+// the pen moves on from there.
+void BlendGlyph(const CFontGlyphs& glyphs, const CachedGlyph& glyph, long long x, long long y,
                 const Clip& clip, std::uint32_t color, const d3d8::TargetPixels& target) {
-    const int x0 = std::max(x, clip.left), x1 = std::min(x + glyph.width, clip.right);
-    const int y0 = std::max(y, clip.top), y1 = std::min(y + glyph.height, clip.bottom);
+    const long long x0 = std::max<long long>(x, clip.left);
+    const long long x1 = std::min<long long>(x + glyph.width, clip.right);
+    const long long y0 = std::max<long long>(y, clip.top);
+    const long long y1 = std::min<long long>(y + glyph.height, clip.bottom);
     if (x0 >= x1) return;
     const std::uint8_t* pCoverage = glyphs.Coverage(glyph);
-    for (int py = y0; py < y1; ++py)
-        d3d8::BlendCoverageSpan(target, x0, py, pCoverage + (py - y) * glyph.width + (x0 - x),
-                                x1 - x0, color);
+    for (long long py = y0; py < y1; ++py)
+        d3d8::BlendCoverageSpan(target, static_cast<int>(x0), static_cast<int>(py),
+                                pCoverage + (py - y) * glyph.width + (x0 - x),
+                                static_cast<int>(x1 - x0), color);
 }
 
 }  // namespace
@@ -38,9 +44,9 @@ int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& r
     const bool drawing = (color >> 24) != 0 && clip.left < clip.right && clip.top < clip.bottom;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
 
-    int lines = 1;
-    int lineTop = rect.top;
-    int pen = rect.left;
+    long long lines = 1;
+    long long lineTop = rect.top;
+    long long pen = rect.left;
     for (int i = 0; i < count;) {
         const unsigned char b = p[i];
         if (b == '\r' || b == '\n') {
@@ -68,7 +74,7 @@ int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& r
         pen += glyph.advance;
         i += length;
     }
-    return lines * cell;
+    return static_cast<int>(std::min<long long>(lines * cell, INT_MAX));
 }
 
 }  // namespace d3dx

@@ -17,6 +17,7 @@ bool g_VideoStarted = false;
 HWND g_ActiveWindow = nullptr;
 Uint8 g_Keys[SDL_NUM_SCANCODES];
 seam::WindowShownHook g_FirstShownHook = nullptr;
+seam::PumpHook g_PumpHook = nullptr;
 int g_ScreenWidth = 0;
 int g_ScreenHeight = 0;
 
@@ -29,8 +30,10 @@ win32::Window* EventWindow(Uint32 windowId) {
 }
 
 WPARAM VirtualKey(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + (scancode - SDL_SCANCODE_A);
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return 'A' + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return '1' + (scancode - SDL_SCANCODE_1);
     switch (scancode) {
     case SDL_SCANCODE_0: return '0';
     case SDL_SCANCODE_RETURN: return 0x0D;
@@ -48,13 +51,12 @@ WPARAM VirtualKey(SDL_Scancode scancode) {
     case SDL_SCANCODE_RALT: return VK_MENU;
     default: break;
     }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return VK_F1 + (scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return VK_F1 + (scancode - SDL_SCANCODE_F1);
     return 0;
 }
 
-bool AltHeld() {
-    return g_Keys[SDL_SCANCODE_LALT] != 0 || g_Keys[SDL_SCANCODE_RALT] != 0;
-}
+bool AltHeld() { return g_Keys[SDL_SCANCODE_LALT] != 0 || g_Keys[SDL_SCANCODE_RALT] != 0; }
 
 void HandleKey(const SDL_KeyboardEvent& key) {
     const int scancode = key.keysym.scancode;
@@ -79,14 +81,9 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (window->visible) win32::Activate(window->handle);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        win32::Deactivate(window->handle, true);
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        win32::PostToQueue(window->handle, WM_CLOSE, 0, 0);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: win32::Deactivate(window->handle, true); break;
+    case SDL_WINDOWEVENT_CLOSE: win32::PostToQueue(window->handle, WM_CLOSE, 0, 0); break;
+    default: break;
     }
 }
 
@@ -131,6 +128,8 @@ void InjectClose() { InjectWindowEvent(SDL_WINDOWEVENT_CLOSE); }
 
 void OnWindowFirstShown(WindowShownHook hook) { g_FirstShownHook = hook; }
 
+void OnPump(PumpHook hook) { g_PumpHook = hook; }
+
 }  // namespace seam
 
 namespace host {
@@ -149,7 +148,8 @@ bool HasDisplay() {
     if (g_Host != seam::Host::WINDOW || !EnsureVideo()) return false;
     // SDL falls back to its offscreen driver when no display can be reached.
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+    return driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 &&
+           SDL_strcmp(driver, "dummy") != 0;
 }
 
 SDL_Window* SdlWindow(HWND hWnd) {
@@ -165,6 +165,7 @@ void SetActiveWindow(HWND hWnd) {
 }
 
 void PumpEvents() {
+    if (g_PumpHook != nullptr) g_PumpHook();
     if (!g_VideoStarted) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

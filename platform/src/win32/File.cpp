@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "host/Failures.h"
 #include "win32/KernelObjects.h"
 #include "win32/WindowTable.h"
 
@@ -40,6 +41,11 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD byte
     }
     if (buffer == nullptr && bytesToRead > 0) {
         win32::SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    long ignored = 0;
+    if (seam::ShouldFail("ReadFile", &ignored)) {
+        win32::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     // Reads as much as asked unless the file ends first; the end is not an error.

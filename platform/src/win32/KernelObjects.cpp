@@ -50,18 +50,12 @@ int KernelDescriptor(HANDLE handle, KernelKind kind) {
 void SetLastErrorFromErrno() {
     switch (errno) {
     case ENOENT:
-    case ENOTDIR:
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        break;
+    case ENOTDIR: SetLastError(ERROR_FILE_NOT_FOUND); break;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ELOOP:
-        SetLastError(ERROR_ACCESS_DENIED);
-        break;
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        break;
+    case ELOOP: SetLastError(ERROR_ACCESS_DENIED); break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); break;
     }
 }
 

@@ -3,16 +3,20 @@
 #include <cstdio>
 
 #include "host/Host.h"
+#include "win32/AnsiText.h"
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR text, LPCSTR caption, UINT) {
     if (text == nullptr) text = "";
     if (caption == nullptr) caption = "Error";
+    const std::string title = win32::AnsiToUtf8(caption);
+    const std::string message = win32::AnsiToUtf8(text);
     if (host::HasDisplay()) {
         SDL_Window* owner = host::SdlWindow(hWnd);
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, owner) == 0)
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(),
+                                     owner) == 0)
             return IDOK;
     }
     // Without a display the user can still read it on the console.
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     return IDOK;
 }

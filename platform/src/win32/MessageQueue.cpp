@@ -77,7 +77,8 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last) {
     if (msg == nullptr) return -1;
     for (;;) {
         host::PumpEvents();
-        if (win32::TakeMessage(msg, hWnd, first, last, true)) return msg->message == WM_QUIT ? 0 : 1;
+        if (win32::TakeMessage(msg, hWnd, first, last, true))
+            return msg->message == WM_QUIT ? 0 : 1;
         // Blocks as Windows does, without spinning; wakes for the next event.
         host::WaitForEvent();
     }

@@ -5,6 +5,7 @@
 
 #include <mmsystem.h>
 
+#include <errno.h>
 #include <sched.h>
 #include <time.h>
 
@@ -13,7 +14,7 @@
 namespace {
 
 // The real counter counts nanoseconds of the monotonic clock.
-const LONGLONG REAL_FREQUENCY = 1000000000;
+const LONGLONG REAL_FREQUENCY = seam::REAL_COUNTER_FREQUENCY;
 
 bool g_Virtual = false;
 LONGLONG g_VirtualFrequency = 0;
@@ -33,7 +34,7 @@ void RealSleep(DWORD milliseconds) {
         return;
     }
     timespec wait{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&wait, &wait) != 0) {
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
 }
 
@@ -42,9 +43,9 @@ void RealSleep(DWORD milliseconds) {
 namespace seam {
 
 void UseVirtualCounter(LONGLONG frequency, LONGLONG step) {
+    if (!g_Virtual) g_VirtualNow = RealNow();
     g_Virtual = true;
     g_VirtualFrequency = frequency;
-    g_VirtualNow = 0;
     g_VirtualStep = step;
 }
 

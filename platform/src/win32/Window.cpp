@@ -5,6 +5,7 @@
 #include "host/Failures.h"
 #include "host/Host.h"
 #include "win32/Activation.h"
+#include "win32/AnsiText.h"
 #include "win32/MessageQueue.h"
 #include "win32/WindowTable.h"
 
@@ -13,14 +14,24 @@ namespace {
 // Handle values of our own that are never a window record.
 const HWND DESKTOP_WINDOW = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
 
+// Where and how large CW_USEDEFAULT makes a window: a client area of the
+// back buffer's size at the screen's corner.
 const int DEFAULT_LEFT = 0;
 const int DEFAULT_TOP = 0;
+const int DEFAULT_CLIENT_WIDTH = 640;
+const int DEFAULT_CLIENT_HEIGHT = 480;
+
+// The SDL window is the client area; SDL refuses an empty one.
+SDL_Rect SdlRect(const win32::Window& window) {
+    RECT client = win32::ClientRect(window.outer, window.style);
+    return SDL_Rect{int(client.left), int(client.top), std::max(1, int(client.right - client.left)),
+                    std::max(1, int(client.bottom - client.top))};
+}
 
 void PlaceSdlWindow(const win32::Window& window) {
-    RECT client = win32::ClientRect(window.outer, window.style);
-    SDL_SetWindowPosition(window.sdl, client.left, client.top);
-    SDL_SetWindowSize(window.sdl, std::max(1, int(client.right - client.left)),
-                      std::max(1, int(client.bottom - client.top)));
+    SDL_Rect rect = SdlRect(window);
+    SDL_SetWindowPosition(window.sdl, rect.x, rect.y);
+    SDL_SetWindowSize(window.sdl, rect.w, rect.h);
 }
 
 RECT OuterRect(int x, int y, int width, int height, DWORD style) {
@@ -28,19 +39,18 @@ RECT OuterRect(int x, int y, int width, int height, DWORD style) {
     if (y == CW_USEDEFAULT) y = DEFAULT_TOP;
     if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
         bool framed = (style & WS_CAPTION) == WS_CAPTION;
-        width = 640 + (framed ? win32::FRAME_X : 0);
-        height = 480 + (framed ? win32::FRAME_Y + win32::CAPTION : 0);
+        width = DEFAULT_CLIENT_WIDTH + (framed ? win32::FRAME_X : 0);
+        height = DEFAULT_CLIENT_HEIGHT + (framed ? win32::FRAME_Y + win32::CAPTION : 0);
     }
     return RECT{x, y, x + width, y + height};
 }
 
 bool CreateSdlWindow(win32::Window& window, LPCSTR title) {
-    RECT client = win32::ClientRect(window.outer, window.style);
+    SDL_Rect rect = SdlRect(window);
     // Never resizable: the back buffer fixes the client size.
-    window.sdl = SDL_CreateWindow(title != nullptr ? title : "", client.left, client.top,
-                                  std::max(1, int(client.right - client.left)),
-                                  std::max(1, int(client.bottom - client.top)),
-                                  SDL_WINDOW_HIDDEN);
+    const std::string utf8Title = win32::AnsiToUtf8(title != nullptr ? title : "");
+    window.sdl =
+        SDL_CreateWindow(utf8Title.c_str(), rect.x, rect.y, rect.w, rect.h, SDL_WINDOW_HIDDEN);
     return window.sdl != nullptr;
 }
 
@@ -80,8 +90,8 @@ int ScreenSize(int index) {
 
 }  // namespace
 
-HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
     long failure = 0;
     if (seam::ShouldFail("CreateWindowExA", &failure)) return nullptr;
     win32::WindowClass* windowClass = win32::FindClass(className);
@@ -97,7 +107,8 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
         win32::RemoveWindow(hWnd);
         return nullptr;
     }
-    if (SendMessageA(hWnd, WM_NCCREATE, 0, 0) == FALSE || SendMessageA(hWnd, WM_CREATE, 0, 0) == -1) {
+    if (SendMessageA(hWnd, WM_NCCREATE, 0, 0) == FALSE ||
+        SendMessageA(hWnd, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(hWnd);
         return nullptr;
     }
@@ -112,9 +123,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     win32::Deactivate(hWnd, false);
     SendMessageA(hWnd, WM_DESTROY, 0, 0);
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
-    // The procedures may have destroyed other windows; look it up again.
-    window = win32::FindWindow(hWnd);
-    if (window != nullptr) SDL_DestroyWindow(window->sdl);
+    // Records never move, so the procedures cannot have invalidated `window`;
+    // a DestroyWindow of theirs for this window was refused above.
+    SDL_DestroyWindow(window->sdl);
     win32::DropMessagesFor(hWnd);
     win32::RemoveWindow(hWnd);
     return TRUE;
@@ -137,8 +148,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int x, int y, int cx, int cy, UINT fla
     win32::Window* window = win32::FindWindow(hWnd);
     if (window == nullptr) return FALSE;
     RECT& outer = window->outer;
-    if ((flags & SWP_NOMOVE) == 0) outer = RECT{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
-    if ((flags & SWP_NOSIZE) == 0) outer = RECT{outer.left, outer.top, outer.left + cx, outer.top + cy};
+    if ((flags & SWP_NOMOVE) == 0)
+        outer = RECT{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
+    if ((flags & SWP_NOSIZE) == 0)
+        outer = RECT{outer.left, outer.top, outer.left + cx, outer.top + cy};
     PlaceSdlWindow(*window);
     if ((flags & SWP_SHOWWINDOW) != 0) Show(*window, (flags & SWP_NOACTIVATE) == 0);
     if ((flags & SWP_HIDEWINDOW) != 0) Hide(*window);
@@ -162,17 +175,14 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT rect) {
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE:
-        return TRUE;
+    case WM_NCCREATE: return TRUE;
     case WM_SYSKEYDOWN:
         // Alt+F4 asks the window to close, as the close box does.
-        if (wParam == VK_F4 && ((lParam >> KF_ALTDOWN_BIT) & 1) != 0) SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        if (wParam == VK_F4 && ((lParam >> KF_ALTDOWN_BIT) & 1) != 0)
+            SendMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    default:
-        return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    default: return 0;
     }
 }
 
@@ -183,21 +193,15 @@ HWND WINAPI GetActiveWindow() { return host::ActiveWindow(); }
 int WINAPI GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXSCREEN:
-    case SM_CYSCREEN:
-        return ScreenSize(index);
+    case SM_CYSCREEN: return ScreenSize(index);
     case SM_CXEDGE:
-    case SM_CYEDGE:
-        return win32::EDGE;
+    case SM_CYEDGE: return win32::EDGE;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return win32::DLG_FRAME;
+    case SM_CYDLGFRAME: return win32::DLG_FRAME;
     case SM_CXBORDER:
-    case SM_CYBORDER:
-        return win32::BORDER;
-    case SM_CYCAPTION:
-        return win32::CAPTION;
-    default:
-        return 0;
+    case SM_CYBORDER: return win32::BORDER;
+    case SM_CYCAPTION: return win32::CAPTION;
+    default: return 0;
     }
 }
 
