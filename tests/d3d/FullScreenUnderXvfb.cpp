@@ -1,7 +1,7 @@
-// The device on a real X server (Xvfb, 1280 x 1024, run by
-// full_screen_check.sh): a full-screen Reset fills the screen with the frame
-// scaled to keep its shape, black bars above and below; a windowed Reset
-// gives the 640 x 480 window back.
+// The device on a real X server (Xvfb, 1280 x 1024, on a display of its own
+// from full_screen_check.sh): a full-screen Reset fills the screen with the
+// frame scaled to keep its shape, black bars above and below; a windowed
+// Reset gives the 640 x 480 window back.
 #include <gtest/gtest.h>
 
 #include <d3d8.h>

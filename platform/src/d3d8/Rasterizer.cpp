@@ -305,10 +305,10 @@ bool IsPlainAlphaSprite(const DrawContext& ctx, DWORD diffuse) {
            takesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
 }
 
-// One texel over the target pixel as WritePixel blends it with SRCALPHA /
-// INVSRCALPHA; keyed texels (alpha 0) leave the pixel as it is.
 typedef DWORD Quad __attribute__((vector_size(16)));
 
+// One texel over the target pixel as WritePixel blends it with SRCALPHA /
+// INVSRCALPHA; keyed texels (alpha 0) leave the pixel as it is.
 inline void BlendPlainTexel(DWORD texel, DWORD* dst, DWORD fill, bool keepAlpha) {
     const int a = static_cast<int>(texel >> 24);
     if (a == 255) {
@@ -367,18 +367,18 @@ void PlainAlphaSpan(const DrawContext& ctx, int y, int x0, int x1, std::int64_t 
         const int n = inLast - inFirst;
         int i = 0;
         for (; i + 4 <= n; i += 4) {
-            Quad t, d;
-            std::memcpy(&t, texel + i, sizeof t);
-            std::memcpy(&d, out + i, sizeof d);
-            t |= opaque;
-            const Quad keep = Quad{} - (t >> 31);
-            d = (t & keep) | (d & ~keep);
-            std::memcpy(out + i, &d, sizeof d);
+            Quad source, target;
+            std::memcpy(&source, texel + i, sizeof source);
+            std::memcpy(&target, out + i, sizeof target);
+            source |= opaque;
+            const Quad keep = Quad{} - (source >> 31);
+            target = (source & keep) | (target & ~keep);
+            std::memcpy(out + i, &target, sizeof target);
         }
         for (; i < n; ++i) {
-            const DWORD t = texel[i] | opaque;
-            const DWORD keep = 0u - (t >> 31);
-            out[i] = (t & keep) | (out[i] & ~keep);
+            const DWORD source = texel[i] | opaque;
+            const DWORD keep = 0u - (source >> 31);
+            out[i] = (source & keep) | (out[i] & ~keep);
         }
     } else if (ds > 0) {
         for (; out < end; ++out, ++texel) BlendPlainTexel(*texel | opaque, out, fill, keepAlpha);

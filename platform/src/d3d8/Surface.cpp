@@ -82,7 +82,7 @@ HRESULT CSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD
 HRESULT CSurface::UnlockRect() {
     if (!m_Locked) return D3DERR_INVALIDCALL;
     m_Locked = false;
-    if (m_Format == D3DFMT_A8R8G8B8) {
+    if (m_pContainer && m_Format == D3DFMT_A8R8G8B8) {
         m_BinaryAlpha = true;
         for (UINT y = 0; y < m_Height && m_BinaryAlpha; ++y) {
             const DWORD* row = reinterpret_cast<const DWORD*>(m_pPixels.get() + static_cast<std::size_t>(y) * m_Pitch);

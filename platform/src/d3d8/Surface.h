@@ -27,8 +27,8 @@ public:
     UINT Height() const { return m_Height; }
     D3DFORMAT Format() const { return m_Format; }
     const FormatLayout* Layout() const { return m_pLayout; }
-    // Every texel's alpha is 0 or 255, as of the last unlock (keyed images
-    // are), which lets sprites be drawn without blending arithmetic.
+    // For texture levels: every texel's alpha is 0 or 255, as of the last
+    // unlock (keyed images are), which lets sprites skip blending arithmetic.
     bool HasBinaryAlpha() const { return m_BinaryAlpha; }
     // True while someone other than the device holds a reference.
     bool IsHeldOutside() const { return m_pContainer == nullptr && m_Refs > 1; }
