@@ -24,7 +24,7 @@ from headless_run import CENTRE_LINES, inside, text_boxes, text_columns  # noqa:
 from xvfb import Xvfb  # noqa: E402
 
 SCREEN = (1280, 1024)
-Z, S = 44, 31
+Z = 44
 
 
 class Session:
@@ -67,11 +67,27 @@ class Session:
         self.run(self.xtool, "capture", window, path)
         return screen_model.read_bmp(path)
 
-    def key(self, window, name, hold=0.1):
+    def wait_for(self, window, name, ready, timeout=15):
+        """Screenshots of the window until `ready(shot)` holds; the last shot,
+        or None (and a fault) when it never did."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shot = self.capture(window, name + ".bmp")
+            if ready(shot):
+                return shot
+            time.sleep(0.05)
+        self.faults.append(f"{name}: the screen never showed it")
+        return None
+
+    def press_until(self, window, key, name, ready):
+        """Holds the key until the screen shows its effect, so that a loaded
+        machine cannot lose a press between two frames."""
         self.run("xdotool", "windowfocus", "--sync", window)
-        self.run("xdotool", "keydown", name)
-        time.sleep(hold)
-        self.run("xdotool", "keyup", name)
+        self.run("xdotool", "keydown", key)
+        try:
+            return self.wait_for(window, name, ready)
+        finally:
+            self.run("xdotool", "keyup", key)
 
     def check(self, condition, fault):
         if not condition:
@@ -86,14 +102,12 @@ def game_after(keys_by_frame):
     return game
 
 
-def compare_with_model(session, name, shot, lane, row, course, bitmaps):
+def differences(shot, lane, row, course, bitmaps):
+    """Pixels, text aside, where the shot is not the screen model's."""
     expected = screen_model.render(course, lane, row, *bitmaps)
     boxes = text_boxes(None) + [text_boxes(mode)[-1] for mode in CENTRE_LINES]
-    wrong = [(x, y) for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH)
-             if shot[y][x] != expected[y][x] and not inside(boxes, x, y)]
-    session.check(not wrong, f"{name}: {len(wrong)} pixels differ from the screen model"
-                             f"{', first at ' + str(wrong[0]) if wrong else ''}")
-    return expected
+    return sum(1 for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH)
+               if shot[y][x] != expected[y][x] and not inside(boxes, x, y))
 
 
 def check_log(session):
@@ -143,23 +157,27 @@ def play(session):
         session.check(second.returncode == 255, f"second instance: status {second.returncode}")
         session.check(len(session.find_window(timeout=1)) == 1, "second instance left a window")
 
+        course = game_after([(), (Z,)]).course
         title = session.capture(window, "title.bmp")
-        title_model = game_after([()])
-        compare_with_model(session, "title", title, 2.0, 0.0, title_model.course, bitmaps)
-
-        session.key(window, "z")
-        time.sleep(0.2)
-        ready = session.capture(window, "ready.bmp")
+        session.check(differences(title, 2.0, 0.0, game_after([()]).course, bitmaps) == 0,
+                      "title: the screen is not the model's all-hole course")
         box = text_boxes(game_model.READY)[-1]
-        session.check(text_columns(ready, title, box) != [], "no countdown after Z")
-        run_model = game_after([(), (Z,)])
-        compare_with_model(session, "countdown", ready, 2.0, 0.0, run_model.course, bitmaps)
+        at_rest = screen_model.render(course, 2.0, 0.0, *bitmaps)
 
-        time.sleep(1.3)
-        session.key(window, "s")
-        time.sleep(0.5)
-        jumped = session.capture(window, "jump.bmp")
-        compare_with_model(session, "after S", jumped, 1.0, 2.0, run_model.course, bitmaps)
+        def counting(shot):
+            return (differences(shot, 2.0, 0.0, course, bitmaps) == 0 and
+                    text_columns(shot, title, box) != [])
+        session.press_until(window, "z", "countdown", counting)
+
+        def running(shot):
+            return (differences(shot, 2.0, 0.0, course, bitmaps) == 0 and
+                    text_columns(shot, at_rest, box) == [])
+        session.wait_for(window, "run", running)
+
+        session.press_until(window, "s", "jump",
+                            lambda shot: differences(shot, 2.0, 0.0, course, bitmaps) != 0)
+        session.wait_for(window, "after S",
+                         lambda shot: differences(shot, 1.0, 2.0, course, bitmaps) == 0)
 
         session.run(session.xtool, "close", window)
         try:
