@@ -3,34 +3,12 @@
 # 640 x 480 frame fills the 1280 x 1024 screen at its largest aspect-keeping
 # size with black bars above and below; back in a window, the window sits at
 # its centred rectangle again showing the frame unscaled.
-#   switch_check.sh PROBE PIXELS_SCRIPT [DISPLAY]
+#   switch_check.sh PROBE PIXELS_SCRIPT
 set -euo pipefail
 probe=$1
 pixels=$2
-display=${3:-:31}
-work=$(mktemp -d)
-runtime=$(mktemp -d)
-app=
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work" "$runtime"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a command for up to ten seconds.
-retry() {
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-
-retry xwininfo -root || fail "Xvfb did not start on $display"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb
 mkfifo "$work/input"
 (cd "$work" && XDG_RUNTIME_DIR=$runtime exec "$probe" <"$work/input" >"$work/output") &
 app=$!

@@ -3,33 +3,12 @@
 # titled "Tovak", a 640 x 480 client area with its frame centred on the
 # screen, a fixed size (so no maximising); the close box and Alt+F4 each
 # close it cleanly.
-#   window_check.sh PROBE XTOOL [DISPLAY]
+#   window_check.sh PROBE XTOOL
 set -euo pipefail
 probe=$1
 xtool=$2
-display=${3:-:11}
-work=$(mktemp -d)
-runtime=$(mktemp -d)
-app=
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work" "$runtime"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a command for up to five seconds.
-retry() {
-  for _ in $(seq 50); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-
-retry xwininfo -root || fail "Xvfb did not start on $display"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb
 
 # One run of the window, closed by the command given.
 check_window() {

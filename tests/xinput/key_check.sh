@@ -3,36 +3,17 @@
 # released with xdotool (XTEST, as a keyboard would) is seen as pushed, held
 # for the polls in between, released, then up, pushed and released lasting
 # one poll each.
-#   key_check.sh PROBE [DISPLAY]
+#   key_check.sh PROBE
 set -euo pipefail
 probe=$1
-display=${2:-:41}
-work=$(mktemp -d)
-runtime=$(mktemp -d)
-app=
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work" "$runtime"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb
 fail() {
   echo "FAIL: $*" >&2
   [[ -f $work/out ]] && sed 's/^/  probe: /' "$work/out" >&2
   exit 1
 }
 
-# Polls a command for up to five seconds.
-retry() {
-  for _ in $(seq 50); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-
-retry xwininfo -root || fail "Xvfb did not start on $display"
 (cd "$work" && XDG_RUNTIME_DIR=$runtime exec "$probe" >out) &
 app=$!
 

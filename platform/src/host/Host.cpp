@@ -138,6 +138,9 @@ bool EnsureVideo() {
     if (g_VideoStarted) return true;
     // Frames go through the window surface; no OpenGL is loaded.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM end the process, as they end any program: SDL's own
+    // handlers would turn them into quit events that no window message follows.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (g_Host == seam::Host::OFFSCREEN) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     g_VideoStarted = true;
