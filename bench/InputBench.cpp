@@ -5,16 +5,14 @@
 
 #include <dinput.h>
 
-#include <cstdlib>
-#include <new>
 
 #include "PlatformSeam.h"
+#include "bench/AllocationCount.h"
 #include "input/Dx8Key.h"
 #include "input/Dx8Pad.h"
 
 namespace {
 
-long g_Allocations = 0;
 
 // Made once: the pads' set-up happens once per process, and Google
 // Benchmark calls the benchmark function more than once.
@@ -63,12 +61,5 @@ BENCHMARK(BM_InputPollsPerFrame);
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

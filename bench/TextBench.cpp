@@ -4,15 +4,13 @@
 // glyphs have been seen).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 
+#include "bench/AllocationCount.h"
 #include "gfx/Dx8Font.h"
 #include "tests/platform/D3dTestDevice.h"
 
 namespace {
 
-long g_Allocations = 0;
 
 void PrintGameText(CDx8Font& font, int frame) {
     font.Print(264, 236, "PRESS Z BUTTON");
@@ -55,12 +53,5 @@ BENCHMARK(BM_CreateFontAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
