@@ -341,8 +341,8 @@ def lighting(shape, x, y, radius, gloss):
     diffuse = max(0.0, (nx * lx + ny * ly + nz * lz) / ll)
     hx, hy, hz = lx / ll, ly / ll, lz / ll + 1.0
     hl = math.sqrt(hx * hx + hy * hy + hz * hz)
-    spec = max(0.0, (nx * hx + ny * hy + nz * hz) / hl) ** 24
-    return 0.5 + 0.62 * diffuse, gloss * spec
+    shine = max(0.0, (nx * hx + ny * hy + nz * hz) / hl) ** 24
+    return 0.5 + 0.62 * diffuse, gloss * shine
 
 
 def runner_parts():
@@ -433,8 +433,8 @@ def paint_runner(background):
                     put(i, OUTLINE, min(1.0, max(0.0, 0.5 - edge / step)))
                 fill = min(1.0, max(0.0, 0.5 - d / step))
                 if fill > 0.0:
-                    light, spec = lighting(part.lit_by, x, y, part.radius, part.gloss)
-                    c = tuple(min(255.0, v * light + 255.0 * spec) for v in part.colour)
+                    light, shine = lighting(part.lit_by, x, y, part.radius, part.gloss)
+                    c = tuple(min(255.0, v * light + 255.0 * shine) for v in part.colour)
                     put(i, c, fill)
 
     out = background.copy()

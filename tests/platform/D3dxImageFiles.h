@@ -47,7 +47,7 @@ inline std::vector<BYTE> Bmp8(int w, int h, const std::vector<DWORD>& palette, c
     return f;
 }
 
-struct PngSpec {
+struct PngLayout {
     int width, height, bitDepth, colorType;
     std::vector<BYTE> rows;           // packed rows as libpng expects them
     std::vector<png_color> palette;   // for palette images
@@ -59,7 +59,7 @@ inline void AppendPng(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-inline std::vector<BYTE> Png(const PngSpec& s) {
+inline std::vector<BYTE> Png(const PngLayout& s) {
     std::vector<BYTE> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

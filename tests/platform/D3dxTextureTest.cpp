@@ -110,7 +110,7 @@ TEST(D3dxTexture, PngPalettesTransparencyGreyAnd16BitChannels) {
     TestDevice t;
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         DWORD want[2];  // texels (0,0) and (1,0)
     } cases[] = {
         {"palette+tRNS", {2, 1, 8, PNG_COLOR_TYPE_PALETTE, {0, 1}, {{255, 0, 0}, {0, 0, 255}}, {0x80}},
@@ -125,7 +125,7 @@ TEST(D3dxTexture, PngPalettesTransparencyGreyAnd16BitChannels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = WriteTemp("t.png", Png(c.spec));
+        const auto path = WriteTemp("t.png", Png(c.layout));
         Loaded tex;
         D3DXIMAGE_INFO info = {};
         Load(t, path, 4, 2, 0, &tex, &info);
