@@ -16,7 +16,8 @@ check_window() {
   app=$!
 
   viewable() { xwininfo -name Tovak | grep -q 'Map State: IsViewable'; }
-  retry viewable || fail "no viewable window titled Tovak"
+  retry viewable || fail "no viewable window titled Tovak; windows on $DISPLAY:
+$(xwininfo -root -children 2>&1); probe $(kill -0 "$app" 2>/dev/null && echo running || echo gone)"
   info=$(xwininfo -name Tovak)
   field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
   id=$(sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
