@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Start-up time, peak memory and frame work of the game against a minimal
-SDL2 renderer program, each started afresh under one Xvfb several times.
+SDL2 renderer program, each started afresh, in turns, under one Xvfb.
 Usage: startup.py GAME_PROGRAM REFERENCE_PROGRAM [RUNS]; GAME_PROGRAM runs in
 the repository root, where it finds bmp/."""
 
@@ -29,24 +29,31 @@ def run_once(display, *command, driver=None):
     return start, fields
 
 
-def startup(display, program, runs):
-    """Median start-up to the first frame (ms), peak memory (MiB) and, where
-    the program reports it, frame rate."""
-    times, peaks, rates = [], [], []
+def startup_once(display, program):
+    """Start-up to the first frame (ms), peak memory (MiB) and, where the
+    program reports it, frame rate, of one run."""
+    start, fields = run_once(display, program)
+    return ((float(fields["first-frame"]) - start) * 1000, int(fields["peak-kib"]) / 1024,
+            float(fields.get("frames-per-second", "nan")))
+
+
+def startup(display, game, reference, runs):
+    """Medians for each program, their runs taken in turns so that a drift of
+    the machine's load falls on both alike."""
+    results = {game: [], reference: []}
     for _ in range(runs):
-        start, fields = run_once(display, program)
-        times.append((float(fields["first-frame"]) - start) * 1000)
-        peaks.append(int(fields["peak-kib"]) / 1024)
-        rates.append(float(fields.get("frames-per-second", "nan")))
-    return statistics.median(times), statistics.median(peaks), statistics.median(rates)
+        for program in (game, reference):
+            results[program].append(startup_once(display, program))
+    return [tuple(statistics.median(r[i] for r in results[p]) for i in range(3))
+            for p in (game, reference)]
 
 
 def main():
     game, reference = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
     with Xvfb() as xvfb:
-        game_ms, game_mib, game_fps = startup(xvfb.display, game, runs)
-        ref_ms, ref_mib, _ = startup(xvfb.display, reference, runs)
+        (game_ms, game_mib, game_fps), (ref_ms, ref_mib, _) = startup(
+            xvfb.display, game, reference, runs)
         _, game_work = run_once(xvfb.display, game, "--frame-work")
         _, ref_work = run_once(xvfb.display, reference, driver="offscreen")
     print(f"median of {runs} runs     start-up to first frame   peak resident memory")
