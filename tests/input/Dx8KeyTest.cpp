@@ -7,6 +7,7 @@
 #include <dinput.h>
 
 #include <memory>
+#include <ostream>
 
 #include "PlatformSeam.h"
 #include "input/Dx8Key.h"
@@ -106,6 +107,9 @@ struct SetupFailure {
     const char* op;
     const char* log;
 };
+
+// Test names show the failing operation.
+void PrintTo(const SetupFailure& c, std::ostream* os) { *os << c.op; }
 
 class Dx8KeySetupFailureTest : public ::testing::TestWithParam<SetupFailure> {};
 

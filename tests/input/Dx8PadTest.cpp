@@ -7,6 +7,7 @@
 #include <dinput.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "PlatformSeam.h"
@@ -66,6 +67,9 @@ struct ControllerCase {
     const char* pad0Reads;
     const char* pad1Reads;
 };
+
+// Test names show the number of controllers.
+void PrintTo(const ControllerCase& c, std::ostream* os) { *os << c.controllers << " controllers"; }
 
 class PadControllersTest : public ::testing::TestWithParam<ControllerCase> {};
 
@@ -170,6 +174,9 @@ struct FailureCase {
     const char* pad1Reads;
     int liveAfterSetup;     // DirectInput objects and devices still held
 };
+
+// Test names show the failing operation.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.op; }
 
 class PadSetupFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
