@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <PlatformSeam.h>
-#include <seam/InputSeam.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,8 +15,6 @@
 #include "bench/startup/StartupReport.h"
 #include "game/Course.h"
 #include "game/GameRules.h"
-
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow);
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include <PlatformSeam.h>
 #include <dinput.h>
-#include <seam/GraphicsSeam.h>
-#include <seam/InputSeam.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,8 +14,6 @@
 
 #include "app/Dx8App.h"
 #include "tools/common/KeyScript.h"
-
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, int cmdShow);
 
 namespace {
 
