@@ -3,6 +3,6 @@
 #   full_screen_check.sh PROGRAM
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb
 XDG_RUNTIME_DIR=$runtime "$program"

@@ -6,7 +6,7 @@
 #   key_check.sh PROBE
 set -euo pipefail
 probe=$1
-source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb
 fail() {
   echo "FAIL: $*" >&2

@@ -7,7 +7,7 @@
 set -euo pipefail
 probe=$1
 pixels=$2
-source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb
 mkfifo "$work/input"
 (cd "$work" && XDG_RUNTIME_DIR=$runtime exec "$probe" <"$work/input" >"$work/output") &

@@ -7,7 +7,7 @@
 set -euo pipefail
 probe=$1
 xtool=$2
-source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb
 
 # One run of the window, closed by the command given.
