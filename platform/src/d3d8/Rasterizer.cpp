@@ -328,16 +328,20 @@ inline void BlendPlainTexel(DWORD texel, DWORD* dst, DWORD fill, bool keepAlpha)
     *dst = out;
 }
 
-// Pixels of a plain sprite whose texel lies outside the texture: the
-// border colour or a wrapped or clamped texel, through the general pixel code.
-void OutsideTexels(const DrawContext& ctx, int y, int x0, int x1, std::int64_t s0, int ds,
-                   std::int64_t t) {
-    Fragment f{0, t << 8, {255, 255, 255, 255}, 0};
+// Pixels x0..x1 of sprite row y through the general pixel code: texel row t,
+// texel s0 at x0, stepping by ds.
+void WriteSpan(const DrawContext& ctx, const Fragment& base, int y, int x0, int x1,
+               std::int64_t s0, int ds, std::int64_t t) {
+    Fragment f = base;
+    f.t = t << 8;
     for (int x = x0; x < x1; ++x) {
         f.s = (s0 + ds * (x - x0)) << 8;
         WritePixel(ctx, ctx.state.magFilter, x, y, f);
     }
 }
+
+// A plain sprite's fragment: opaque white, no depth test.
+const Fragment PLAIN_FRAGMENT{0, 0, {255, 255, 255, 255}, 0};
 
 void PlainAlphaSpan(const DrawContext& ctx, int y, int x0, int x1, std::int64_t s0, int ds,
                     std::int64_t t) {
@@ -353,8 +357,8 @@ void PlainAlphaSpan(const DrawContext& ctx, int y, int x0, int x1, std::int64_t 
         inFirst = static_cast<int>(std::clamp<std::int64_t>(lo, x0, x1));
         inLast = static_cast<int>(std::clamp<std::int64_t>(hi, inFirst, x1));
     }
-    if (x0 < inFirst) OutsideTexels(ctx, y, x0, inFirst, s0, ds, t);
-    if (inLast < x1) OutsideTexels(ctx, y, inLast, x1, s0 + ds * (inLast - x0), ds, t);
+    if (x0 < inFirst) WriteSpan(ctx, PLAIN_FRAGMENT, y, x0, inFirst, s0, ds, t);
+    if (inLast < x1) WriteSpan(ctx, PLAIN_FRAGMENT, y, inLast, x1, s0 + ds * (inLast - x0), ds, t);
     if (inFirst >= inLast) return;
     const DWORD* texel = reinterpret_cast<const DWORD*>(tex.bits + t * tex.pitch) + (s0 + ds * (inFirst - x0));
     const DWORD opaque = tex.opaque ? 0xff000000u : 0;
@@ -425,16 +429,10 @@ bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v) {
     for (int y = y0; y < y1; ++y) {
         const std::int64_t row = tTop + dt * (y - top);
         const std::int64_t s0 = sLeft + ds * (x0 - left);
-        if (plain) {
+        if (plain)
             PlainAlphaSpan(ctx, y, x0, x1, s0, ds, row);
-            continue;
-        }
-        Fragment f = base;
-        f.t = row << 8;
-        for (int x = x0; x < x1; ++x) {
-            f.s = (s0 + ds * (x - x0)) << 8;
-            WritePixel(ctx, ctx.state.magFilter, x, y, f);
-        }
+        else
+            WriteSpan(ctx, base, y, x0, x1, s0, ds, row);
     }
     return true;
 }
