@@ -7,20 +7,15 @@
 
 #include "tests/gfx/RecordingDevice.h"
 
-using testdevice::CRecordingDevice;
-
 namespace {
 
 struct Corner {
     float x, y, u, v;
 };
 
-class Dx8DrawSpriteTest : public ::testing::Test {
+class Dx8DrawSpriteTest : public testdevice::CRecordingDrawTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(0, m_Draw.Init(&m_Device, &m_Mode, &m_Params));
-        m_Device.m_Calls.clear();
-    }
+    void SetUp() override { InitDraw(); }
     void SetTextureSize(unsigned int slot, int width, int height) {
         m_Draw.m_TexWidth[slot] = width;
         m_Draw.m_TexHeight[slot] = height;
@@ -41,10 +36,6 @@ protected:
         }
         m_Device.m_Quads.clear();
     }
-    CRecordingDevice m_Device;
-    D3DDISPLAYMODE m_Mode = {};
-    D3DPRESENT_PARAMETERS m_Params = {};
-    CDx8Draw m_Draw;
 };
 
 TEST_F(Dx8DrawSpriteTest, MirroredRunnerSwapsItsHorizontalCoordinates) {

@@ -7,21 +7,9 @@
 
 #include "tests/gfx/RecordingDevice.h"
 
-using testdevice::CRecordingDevice;
-
 namespace {
 
-class Dx8DrawTest : public ::testing::Test {
-protected:
-    void InitDraw() {
-        ASSERT_EQ(0, m_Draw.Init(&m_Device, &m_Mode, &m_Params));
-        m_Device.m_Calls.clear();
-    }
-    CRecordingDevice m_Device;
-    D3DDISPLAYMODE m_Mode = {};
-    D3DPRESENT_PARAMETERS m_Params = {};
-    CDx8Draw m_Draw;
-};
+using Dx8DrawTest = testdevice::CRecordingDrawTest;
 
 TEST_F(Dx8DrawTest, ConstructedObjectHasEmptyOneByOneSlotsWithWhiteCorners) {
     for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {

@@ -5,6 +5,8 @@
 
 #include <d3d8.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -98,6 +100,20 @@ private:
         m_Calls.push_back(call);
         return D3D_OK;
     }
+};
+
+// A draw object on a recording device; InitDraw starts it and forgets the
+// calls Init made.
+class CRecordingDrawTest : public ::testing::Test {
+protected:
+    void InitDraw() {
+        ASSERT_EQ(0, m_Draw.Init(&m_Device, &m_Mode, &m_Params));
+        m_Device.m_Calls.clear();
+    }
+    CRecordingDevice m_Device;
+    D3DDISPLAYMODE m_Mode = {};
+    D3DPRESENT_PARAMETERS m_Params = {};
+    CDx8Draw m_Draw;
 };
 
 }  // namespace testdevice
