@@ -36,7 +36,10 @@ protected:
         D3DPRESENT_PARAMETERS p = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
         ASSERT_EQ(D3D_OK, m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_hWnd,
                                                D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_pDevice));
-        // Left half red, right half blue: scaling shows where the edge goes.
+        PaintHalves();
+    }
+    // Left half red, right half blue: scaling shows where the edge goes.
+    void PaintHalves() {
         D3DRECT left = {0, 0, 320, 480}, right = {320, 0, 640, 480};
         m_pDevice->Clear(1, &left, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
         m_pDevice->Clear(1, &right, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
@@ -120,9 +123,7 @@ TEST_F(D3dPresentTest, FullScreenResetTakesTheWindowToFullScreenAndBack) {
     EXPECT_EQ(bounds.h, h);
     // The new back buffer starts black.
     EXPECT_EQ(0xff000000u, d3dtest::TestDevice::PixelOf(m_pDevice, 0, 0));
-    D3DRECT left = {0, 0, 320, 480}, right = {320, 0, 640, 480};
-    m_pDevice->Clear(1, &left, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
-    m_pDevice->Clear(1, &right, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
+    PaintHalves();
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
     const SDL_Rect frame = d3d8::FitRect(640, 480, w, h);
     EXPECT_EQ(0xff0000u, ScreenPixel(frame.x, frame.y));

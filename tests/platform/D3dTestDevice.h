@@ -95,6 +95,10 @@ public:
         device->EndScene();
     }
 
+    static int BytesPerPixel(D3DFORMAT format) {
+        return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8 ? 4 : 2;
+    }
+
     // The back buffer as 32-bit values (16-bit formats widened as stored).
     std::vector<DWORD> Pixels() {
         IDirect3DSurface8* bb = nullptr;
@@ -104,7 +108,7 @@ public:
         D3DLOCKED_RECT r;
         bb->LockRect(&r, nullptr, D3DLOCK_READONLY);
         std::vector<DWORD> out(desc.Width * desc.Height);
-        const int bytes = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8 ? 4 : 2;
+        const int bytes = BytesPerPixel(desc.Format);
         for (UINT y = 0; y < desc.Height; ++y)
             for (UINT x = 0; x < desc.Width; ++x) {
                 const BYTE* p = static_cast<BYTE*>(r.pBits) + y * r.Pitch + x * bytes;
@@ -124,7 +128,7 @@ public:
         device->GetRenderTarget(&bb);
         D3DSURFACE_DESC desc;
         bb->GetDesc(&desc);
-        const int bytes = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8 ? 4 : 2;
+        const int bytes = BytesPerPixel(desc.Format);
         D3DLOCKED_RECT r;
         bb->LockRect(&r, nullptr, D3DLOCK_READONLY);
         DWORD value = 0;
