@@ -1,5 +1,5 @@
-// Small image files written by the tests: BMP by hand, PNG through libpng,
-// JPEG through libjpeg.
+// Small image files written by the tests: BMP by hand (24-bit ones as the
+// draw-object tests make them), PNG through libpng, JPEG through libjpeg.
 #pragma once
 
 #include <png.h>
@@ -11,6 +11,8 @@
 
 #include <windef.h>
 
+#include "tests/gfx/ImageFiles.h"
+
 namespace d3dxtest {
 
 inline void Put(std::vector<BYTE>& out, DWORD v, int bytes) {
@@ -19,19 +21,11 @@ inline void Put(std::vector<BYTE>& out, DWORD v, int bytes) {
 
 // A 24-bit bottom-up BMP of ARGB pixels (alpha dropped).
 inline std::vector<BYTE> Bmp24(int w, int h, const std::vector<DWORD>& px) {
-    const int row = (w * 3 + 3) & ~3;
-    std::vector<BYTE> f = {'B', 'M'};
-    Put(f, 54 + row * h, 4); Put(f, 0, 4); Put(f, 54, 4);
-    Put(f, 40, 4); Put(f, w, 4); Put(f, h, 4); Put(f, 1, 2); Put(f, 24, 2);
-    Put(f, 0, 4); Put(f, row * h, 4); Put(f, 0, 4); Put(f, 0, 4); Put(f, 0, 4); Put(f, 0, 4);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) Put(f, px[y * w + x] & 0xffffff, 3);
-        for (int p = w * 3; p < row; ++p) f.push_back(0);
-    }
-    return f;
+    return testfiles::MakeBmp24(w, h, [&](int x, int y) { return px[y * w + x] & 0xffffff; });
 }
 
-// An 8-bit palettised BMP, pixels as palette indices.
+// An 8-bit palettised BMP with a palette of only the colours given, pixels as
+// palette indices.
 inline std::vector<BYTE> Bmp8(int w, int h, const std::vector<DWORD>& palette, const std::vector<BYTE>& idx) {
     const int row = (w + 3) & ~3;
     const int offset = 54 + 4 * int(palette.size());
