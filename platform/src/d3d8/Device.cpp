@@ -198,8 +198,8 @@ HRESULT CDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
     *ppTexture = nullptr;
     HRESULT hr;
     if (SeamFails("CreateTexture", &hr)) return hr;
-    const UINT maxSide = 8192;
-    if (width == 0 || height == 0 || width > maxSide || height > maxSide) return D3DERR_INVALIDCALL;
+    if (width == 0 || height == 0 || width > CTexture::MAX_SIDE || height > CTexture::MAX_SIDE)
+        return D3DERR_INVALIDCALL;
     if (!IsTextureFormat(format) || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
     if ((usage & ~DWORD(D3DUSAGE_RENDERTARGET)) != 0) return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;

@@ -4,11 +4,18 @@
 
 namespace d3d8 {
 
+namespace {
+
+// The side of the next level down; a side of 1 stays 1.
+UINT HalfSide(UINT side) { return side > 1 ? side / 2 : 1; }
+
+}  // namespace
+
 UINT FullChainLength(UINT width, UINT height) {
     UINT levels = 1;
     while (width > 1 || height > 1) {
-        width = width > 1 ? width / 2 : 1;
-        height = height > 1 ? height / 2 : 1;
+        width = HalfSide(width);
+        height = HalfSide(height);
         ++levels;
     }
     return levels;
@@ -37,8 +44,8 @@ CTexture* CTexture::Create(CDevice* device, UINT width, UINT height, UINT levels
             texture->Release();
             return nullptr;
         }
-        width = width > 1 ? width / 2 : 1;
-        height = height > 1 ? height / 2 : 1;
+        width = HalfSide(width);
+        height = HalfSide(height);
     }
     return texture;
 }

@@ -12,7 +12,8 @@ class CDevice;
 
 class CTexture final : public IDirect3DTexture8 {
 public:
-    static const int MAX_LEVELS = 14;  // 8192 down to 1
+    static const UINT MAX_SIDE = 8192;
+    static const int MAX_LEVELS = 14;  // MAX_SIDE down to 1
 
     // Levels 0 asks for the full chain. Null when the memory is not there.
     static CTexture* Create(CDevice* device, UINT width, UINT height, UINT levels, DWORD usage,
