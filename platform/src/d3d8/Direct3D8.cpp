@@ -6,7 +6,6 @@
 
 #include "d3d8/Device.h"
 #include "d3d8/SeamState.h"
-#include "host/Failures.h"
 #include "host/Host.h"
 
 namespace d3d8 {
@@ -110,7 +109,7 @@ private:
 }  // namespace d3d8
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
-    long result = 0;
-    if (sdkVersion != D3D_SDK_VERSION || seam::ShouldFail("Direct3DCreate8", &result)) return nullptr;
+    HRESULT unused;
+    if (sdkVersion != D3D_SDK_VERSION || d3d8::SeamFails("Direct3DCreate8", &unused)) return nullptr;
     return new d3d8::CDirect3D8();
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "d3d8/PixelFormat.h"
-#include "host/Failures.h"
+#include "d3d8/SeamState.h"
 
 namespace d3dx8 {
 namespace {
@@ -53,8 +53,8 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
                                       LPDIRECT3DSURFACE8 pSrcSurface, const PALETTEENTRY*,
                                       const RECT* pSrcRect) {
     if (!pDestFile || !pSrcSurface || DestFormat != D3DXIFF_BMP) return D3DERR_INVALIDCALL;
-    long result = 0;
-    if (seam::ShouldFail("D3DXSaveSurfaceToFileA", &result)) return static_cast<HRESULT>(result);
+    HRESULT hr;
+    if (d3d8::SeamFails("D3DXSaveSurfaceToFileA", &hr)) return hr;
     D3DSURFACE_DESC desc;
     if (FAILED(pSrcSurface->GetDesc(&desc))) return D3DERR_INVALIDCALL;
     const d3d8::FormatLayout* layout = d3d8::LayoutOf(desc.Format);

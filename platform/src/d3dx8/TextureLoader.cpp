@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "d3d8/SeamState.h"
 #include "d3dx8/ImageDecoder.h"
-#include "host/Failures.h"
 
 namespace d3dx8 {
 namespace {
@@ -135,8 +135,8 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pS
                                             LPDIRECT3DTEXTURE8* ppTexture) {
     if (ppTexture) *ppTexture = nullptr;
     if (!pDevice || !pSrcFile || !ppTexture) return D3DERR_INVALIDCALL;
-    long result = 0;
-    if (seam::ShouldFail("D3DXCreateTextureFromFileExA", &result)) return static_cast<HRESULT>(result);
+    HRESULT hr;
+    if (d3d8::SeamFails("D3DXCreateTextureFromFileExA", &hr)) return hr;
     std::vector<BYTE> contents;
     if (!d3dx8::ReadWholeFile(pSrcFile, &contents)) return D3DERR_NOTFOUND;
     return d3dx8::CreateTextureFromMemory(pDevice, contents.data(), contents.size(), Width, Height,
