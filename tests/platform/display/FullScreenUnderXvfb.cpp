@@ -7,6 +7,7 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include "../D3dTestDevice.h"
 #include "PlatformSeam.h"
 #include "host/Host.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
-
-D3DPRESENT_PARAMETERS Params(BOOL windowed) {
-    D3DPRESENT_PARAMETERS p = {};
-    p.BackBufferWidth = 640;
-    p.BackBufferHeight = 480;
-    p.BackBufferFormat = windowed ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8;
-    p.BackBufferCount = 2;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = windowed;
-    p.EnableAutoDepthStencil = TRUE;
-    p.AutoDepthStencilFormat = D3DFMT_D16;
-    return p;
 }
 
 // Colour of a pixel of the whole screen, 0xRRGGBB.
@@ -76,7 +64,9 @@ TEST(FullScreenUnderXvfb, ResetToFullScreenAndBack) {
     EXPECT_EQ(1280u, mode.Width);
     EXPECT_EQ(1024u, mode.Height);
     EXPECT_EQ(D3DFMT_X8R8G8B8, mode.Format);
-    D3DPRESENT_PARAMETERS windowed = Params(TRUE), full = Params(FALSE);
+    D3DPRESENT_PARAMETERS windowed = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
+    D3DPRESENT_PARAMETERS full = d3dtest::WindowedParams(D3DFMT_A8R8G8B8);
+    full.Windowed = FALSE;
     IDirect3DDevice8* device = nullptr;
     ASSERT_EQ(D3D_OK, d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd,
                                         D3DCREATE_HARDWARE_VERTEXPROCESSING, &windowed, &device));
