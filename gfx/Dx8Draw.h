@@ -27,8 +27,8 @@ const int BLEND_INVMULTIPLY = 4;
 const int FLIP_HORIZONTAL = 1;
 const int FLIP_VERTICAL = 2;
 
-// D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1: screen pixels, no transform.
-const DWORD SPRITE_FVF = 0x144;
+// Screen pixels, no transform.
+const DWORD SPRITE_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // The pre-transformed vertex of a sprite.
 struct SpriteVertex {
