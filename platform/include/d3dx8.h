@@ -12,9 +12,8 @@
 #define D3DX_FILTER_TRIANGLE (4 << 0)
 #define D3DX_FILTER_BOX (5 << 0)
 
-#define _FACDD 0x876
-#define MAKE_DDHRESULT(code) MAKE_HRESULT(1, _FACDD, code)
-#define D3DXERR_INVALIDDATA MAKE_DDHRESULT(2905)
+// D3DX results share Direct3D's facility.
+#define D3DXERR_INVALIDDATA MAKE_D3DHRESULT(2905)
 
 // The largest texture side the device makes; a larger request fails.
 #define D3DX_MAX_TEXTURE_SIZE 8192
