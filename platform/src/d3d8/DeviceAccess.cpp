@@ -27,13 +27,7 @@ void BlendCoverageSpan(const TargetPixels& target, int x, int y, const BYTE* cov
         if (a == 0) continue;
         BYTE* p = row + px * layout->bytes;
         const DWORD dst = UnpackPixel(*layout, ReadRaw(*layout, p));
-        DWORD out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int s = shift == 24 ? a : static_cast<int>((color >> shift) & 0xff);
-            const int d = static_cast<int>((dst >> shift) & 0xff);
-            out |= static_cast<DWORD>(std::min(255, Mul255(s, a) + Mul255(d, 255 - a))) << shift;
-        }
-        WriteRaw(*layout, p, PackPixel(*layout, out));
+        WriteRaw(*layout, p, PackPixel(*layout, BlendOver(color, dst, a)));
     }
 }
 

@@ -316,16 +316,8 @@ inline void BlendPlainTexel(DWORD texel, DWORD* dst, DWORD fill, bool keepAlpha)
         return;
     }
     if (a == 0) return;
-    const DWORD d = *dst;
-    const int inv = 255 - a;
-    auto ch = [&](int shift) {
-        const int sc = static_cast<int>((texel >> shift) & 0xff);
-        const int dc = static_cast<int>((d >> shift) & 0xff);
-        return static_cast<DWORD>(std::min(255, Mul255(sc, a) + Mul255(dc, inv))) << shift;
-    };
-    DWORD out = fill | ch(16) | ch(8) | ch(0);
-    if (keepAlpha) out |= ch(24);
-    *dst = out;
+    const DWORD out = BlendOver(texel, *dst, a);
+    *dst = keepAlpha ? out : fill | (out & 0x00ffffffu);
 }
 
 // Pixels x0..x1 of sprite row y through the general pixel code: texel row t,

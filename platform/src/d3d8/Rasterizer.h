@@ -4,6 +4,7 @@
 // for the axis-aligned, unscaled quads sprites are made of.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include <d3d8.h>
@@ -70,6 +71,19 @@ bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v);
 inline int Mul255(int a, int b) {
     const int p = a * b + 128;
     return (p + (p >> 8)) >> 8;
+}
+
+// `src` over `dst` with source alpha `a` (0..255), each channel rounded as
+// the SRCALPHA / INVSRCALPHA blend rounds it; `a` stands in for the source's
+// own alpha byte.
+inline DWORD BlendOver(DWORD src, DWORD dst, int a) {
+    DWORD out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int s = shift == 24 ? a : static_cast<int>((src >> shift) & 0xff);
+        const int d = static_cast<int>((dst >> shift) & 0xff);
+        out |= static_cast<DWORD>(std::min(255, Mul255(s, a) + Mul255(d, 255 - a))) << shift;
+    }
+    return out;
 }
 
 }  // namespace d3d8
