@@ -6,6 +6,7 @@
 #include "host/Host.h"
 #include "win32/Activation.h"
 #include "win32/AnsiText.h"
+#include "win32/LastError.h"
 #include "win32/MessageQueue.h"
 #include "win32/WindowTable.h"
 

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "host/Failures.h"
+#include "win32/LastError.h"
 #include "win32/WindowTable.h"
 
 namespace {

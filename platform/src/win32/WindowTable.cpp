@@ -26,8 +26,6 @@ Tables& State() {
 
 bool SameName(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0; }
 
-thread_local DWORD t_LastError = ERROR_SUCCESS;
-
 }  // namespace
 
 WindowClass* FindClass(LPCSTR name) {
@@ -102,8 +100,4 @@ RECT ClientRect(const RECT& outer, DWORD style) {
                 outer.bottom - sideY};
 }
 
-void SetLastError(DWORD error) { t_LastError = error; }
-
 }  // namespace win32
-
-DWORD WINAPI GetLastError() { return win32::t_LastError; }

@@ -58,6 +58,4 @@ void RemoveWindow(HWND hWnd);
 // The client rectangle inside an outer rectangle, for a window of `style`.
 RECT ClientRect(const RECT& outer, DWORD style);
 
-void SetLastError(DWORD error);
-
 }  // namespace win32
