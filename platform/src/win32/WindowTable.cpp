@@ -52,9 +52,9 @@ bool RemoveClass(LPCSTR name, HINSTANCE instance) {
     return false;
 }
 
-bool ClassInUse(const std::string& name) {
+bool ClassInUse(LPCSTR name) {
     for (const auto& [id, window] : State().windows)
-        if (SameName(window->className, name.c_str())) return true;
+        if (SameName(window->className, name)) return true;
     return false;
 }
 
@@ -93,7 +93,7 @@ Window& AddWindow(const std::string& className, WNDPROC proc, DWORD style, const
 void RemoveWindow(HWND hWnd) { State().windows.erase(reinterpret_cast<std::uintptr_t>(hWnd)); }
 
 RECT ClientRect(const RECT& outer, DWORD style) {
-    if ((style & WS_CAPTION) != WS_CAPTION) return outer;
+    if (!HasFrame(style)) return outer;
     const int sideX = FRAME_X / 2;
     const int sideY = FRAME_Y / 2;
     return RECT{outer.left + sideX, outer.top + (FRAME_Y - sideY) + CAPTION, outer.right - sideX,

@@ -46,7 +46,7 @@ struct Window {
 WindowClass* FindClass(LPCSTR name);
 bool AddClass(const WindowClass& windowClass);
 bool RemoveClass(LPCSTR name, HINSTANCE instance);
-bool ClassInUse(const std::string& name);
+bool ClassInUse(LPCSTR name);
 
 Window* FindWindow(HWND hWnd);
 Window* FindWindowBySdlId(Uint32 id);
@@ -54,6 +54,9 @@ Window* FindWindowBySdlId(Uint32 id);
 Window* NewestWindow();
 Window& AddWindow(const std::string& className, WNDPROC proc, DWORD style, const RECT& outer);
 void RemoveWindow(HWND hWnd);
+
+// Windows with a caption have our frame; the others are all client area.
+inline bool HasFrame(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 // The client rectangle inside an outer rectangle, for a window of `style`.
 RECT ClientRect(const RECT& outer, DWORD style);
