@@ -26,7 +26,6 @@ struct WindowClass {
     std::string name;
     HINSTANCE instance;
     WNDPROC proc;
-    UINT style;
 };
 
 struct Window {
