@@ -123,11 +123,8 @@ TEST_F(Dx8Font, TabsAndLineEndsLayOutAsTheFontDoes) {
     ASSERT_EQ(font.Create(&device, 10, 0), 0);
     font.Print(20, 100, "A\t%s\n%d", "B", 7);
     CTextTestDevice expected{D3DFMT_A8R8G8B8, 4};
-    ID3DXFont* direct = nullptr;
-    HFONT gdiFont = CreateFontA(10, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                                "System");
-    ASSERT_EQ(D3DXCreateFont(&expected, gdiFont, &direct), D3D_OK);
-    DeleteObject(gdiFont);
+    ID3DXFont* direct = SystemFontFor(&expected);
+    ASSERT_NE(direct, nullptr);
     RECT rect = {20, 100, 640, 480};
     direct->DrawTextA("A\tB\n7", -1, &rect, DT_EXPANDTABS, WHITE);
     direct->Release();

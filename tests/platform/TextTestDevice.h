@@ -1,9 +1,11 @@
 // A stand-in device for the text tests: a 640 x 480 render target in memory,
 // reference counts, and a count of every state-changing call, so a test
-// sees exactly what the font does to the device.
+// sees exactly what the font does to the device. With it, the game's font.
 #pragma once
 
 #include <d3d8.h>
+#include <d3dx8.h>
+#include <wingdi.h>
 
 #include <cstdint>
 #include <vector>
@@ -123,3 +125,20 @@ private:
         return D3D_OK;
     }
 };
+
+// The GDI font the game asks for: "System" at height 10, Shift-JIS.
+inline HFONT CreateSystemFont() {
+    return CreateFontA(10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, "System");
+}
+
+// A D3DX font of that description on the device (the GDI font already
+// deleted), or null.
+inline ID3DXFont* SystemFontFor(IDirect3DDevice8* device) {
+    HFONT gdi = CreateSystemFont();
+    ID3DXFont* font = nullptr;
+    D3DXCreateFont(device, gdi, &font);
+    DeleteObject(gdi);
+    return font;
+}
