@@ -1,12 +1,14 @@
 // A stand-in device for the text tests: a 640 x 480 render target in memory,
 // reference counts, and a count of every state-changing call, so a test
-// sees exactly what the font does to the device. With it, the game's font.
+// sees exactly what the font does to the device. With it, the game's font
+// and the box that drawn text covers.
 #pragma once
 
 #include <d3d8.h>
 #include <d3dx8.h>
 #include <wingdi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -141,4 +143,29 @@ inline ID3DXFont* SystemFontFor(IDirect3DDevice8* device) {
     D3DXCreateFont(device, gdi, &font);
     DeleteObject(gdi);
     return font;
+}
+
+// Where a picture differs from its background: the bounding box (right and
+// bottom exclusive), the pixels that differ and how many are opaque white.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int lit = 0, white = 0;
+    bool Empty() const { return lit == 0; }
+};
+
+template <class PixelAt>
+InkBox InkBoxOf(int width, int height, std::uint32_t background, PixelAt pixelAt) {
+    InkBox b;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixelAt(x, y);
+            if (p == background) continue;
+            ++b.lit;
+            b.white += p == 0xFFFFFFFF;
+            b.left = std::min(b.left, x);
+            b.top = std::min(b.top, y);
+            b.right = std::max(b.right, x + 1);
+            b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
 }
