@@ -16,10 +16,8 @@ const DeviceFailureNames KEYBOARD_FAILURES = {
 };
 
 const char* NameOfCode(BYTE code) {
-    for (const KeyMapping& key : KeyMap()) {
-        if (key.code == code) return SDL_GetScancodeName(key.scancode);
-    }
-    return "";
+    const SDL_Scancode scancode = ScancodeFor(code);
+    return scancode == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetScancodeName(scancode);
 }
 
 }  // namespace
