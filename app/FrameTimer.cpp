@@ -13,14 +13,13 @@ LONGLONG ReadCounter() {
 }  // namespace
 
 CFrameTimer::CFrameTimer(int fps)
-    : m_Fps(fps), m_Frequency(0), m_Now(0), m_Start(0), m_TicksPerFrame(0) {
+    : m_Fps(fps), m_Frequency(0), m_Now(0), m_Start(0), m_TicksPerFrame(0), m_Rate(0.0) {
     timeBeginPeriod(1);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     m_Frequency = frequency.QuadPart;
     m_Start = ReadCounter();
     SetFps(m_Fps);
-    m_Rate = 0.0;
 }
 
 CFrameTimer::~CFrameTimer() { timeEndPeriod(1); }

@@ -5,14 +5,12 @@
 
 #include <dinput.h>
 
-
 #include "PlatformSeam.h"
 #include "bench/AllocationCount.h"
 #include "input/Dx8Key.h"
 #include "input/Dx8Pad.h"
 
 namespace {
-
 
 // Made once: the pads' set-up happens once per process, and Google
 // Benchmark calls the benchmark function more than once.
@@ -60,6 +58,5 @@ void BM_InputPollsPerFrame(benchmark::State& state) {
 BENCHMARK(BM_InputPollsPerFrame);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

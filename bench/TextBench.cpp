@@ -4,13 +4,11 @@
 // glyphs have been seen).
 #include <benchmark/benchmark.h>
 
-
 #include "bench/AllocationCount.h"
 #include "gfx/Dx8Font.h"
 #include "tests/platform/D3dTestDevice.h"
 
 namespace {
-
 
 void PrintGameText(CDx8Font& font, int frame) {
     font.Print(264, 236, "PRESS Z BUTTON");
@@ -52,6 +50,5 @@ void BM_CreateFontAndFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_CreateFontAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

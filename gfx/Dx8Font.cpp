@@ -39,12 +39,12 @@ void CDx8Font::Release() {
 }
 
 int CDx8Font::Print(int x, int y, const char* format, ...) {
+    if (!m_Init || !m_Ready) return -1;
     char text[PRINT_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (!m_Init || !m_Ready) return -1;
     RECT rect = {x, y, TARGET_WIDTH, TARGET_HEIGHT};
     m_pFont->DrawTextA(text, -1, &rect, DT_EXPANDTABS | DT_LEFT | DT_TOP, m_Color);
     return 0;

@@ -9,13 +9,12 @@ cmake -S . -B build-fuzz -G Ninja -DTOVAK_FUZZ=ON -DTOVAK_SANITIZE=ON \
 # Only the fuzz targets: the rest of the tree is built and tested by GCC.
 targets=$(ninja -C build-fuzz -t targets all | sed -n 's/^\([A-Za-z0-9]*Fuzz\): .*/\1/p')
 cmake --build build-fuzz --target $targets
-for target in build-fuzz/tests/fuzz/*Fuzz; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target" Fuzz)
+for target in $targets; do
+  name=${target%Fuzz}
   work=$(mktemp -d)
   cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
   echo "fuzzing $name for ${seconds}s"
-  (cd "$work" && "$OLDPWD/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  (cd "$work" && "$OLDPWD/build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
      -print_final_stats=1 . 2>&1 | tail -3)
   rm -rf "$work"
 done

@@ -4,6 +4,8 @@
 
 #include "seam/GraphicsSeam.h"
 #include "seam/HostSeam.h"
+#include "seam/InputSeam.h"
+#include "seam/TextSeam.h"
 
 namespace seam {
 
@@ -19,6 +21,3 @@ void ClearFailures();
 int CallCount(const char* op);
 
 }  // namespace seam
-
-#include "seam/InputSeam.h"
-#include "seam/TextSeam.h"

@@ -15,6 +15,20 @@
 #include <windows.h>
 
 #include "PlatformSeam.h"
+#include "app/App.h"
+
+// Starts `app` as WinMain does, with an empty command line; returns Create's
+// result.
+inline int CreateApp(CApp* app) {
+    static char s_CmdLine[] = "";
+    return CApp::Create(app, GetModuleHandleA(nullptr), nullptr, s_CmdLine, SW_SHOWDEFAULT);
+}
+
+// The cursor's display count, left as it was.
+inline int CursorCount() {
+    ShowCursor(TRUE);
+    return ShowCursor(FALSE);
+}
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -32,7 +46,9 @@ protected:
         seam::ClearFailures();
         seam::OnWindowFirstShown(nullptr);
         seam::OnPump(nullptr);
+        seam::ObservePresentedFrames(nullptr);
         seam::SetScreenSize(0, 0);
+        seam::UseRealCounter();
         std::system(("rm -rf " + m_RuntimeDir).c_str());
         ASSERT_EQ(chdir("/"), 0);
         std::system(("rm -rf " + m_WorkDir).c_str());

@@ -32,11 +32,6 @@ public:
     std::vector<UINT> m_Seen;
 };
 
-int CreateApp(CProbeApp* app) {
-    static char s_CmdLine[] = "";
-    return CApp::Create(app, GetModuleHandleA(nullptr), nullptr, s_CmdLine, SW_SHOWDEFAULT);
-}
-
 using AppTest = AppFixture;
 
 TEST_F(AppTest, RefusedRegistrationShowsTheMessageAndMakesNoWindow) {

@@ -15,11 +15,6 @@ bool Exists(const char* path) {
     return stat(path, &info) == 0;
 }
 
-int RunGame() {
-    static char s_CmdLine[] = "";
-    return CApp::Create(&g_App, GetModuleHandleA(nullptr), nullptr, s_CmdLine, SW_SHOWDEFAULT);
-}
-
 using FrameStepTest = AppFixture;
 
 TEST_F(FrameStepTest, FrameBeforeContentSetupNeitherWaitsNorReadsInput) {
@@ -29,7 +24,6 @@ TEST_F(FrameStepTest, FrameBeforeContentSetupNeitherWaitsNorReadsInput) {
     EXPECT_EQ(g_App.Frame(), 0);
     EXPECT_EQ(seam::VirtualCounter(), before);
     EXPECT_EQ(seam::CallCount("DirectInput8Create"), 0);
-    seam::UseRealCounter();
 }
 
 // A request set during frame 2 is written at the end of frame 2, once: the
@@ -55,9 +49,7 @@ void WatchCapture(const seam::PresentedFrame&) {
 TEST_F(FrameStepTest, ScreenshotIsWrittenAtTheEndOfTheRequestingFrameOnly) {
     seam::UseVirtualCounter(10000000, 10000);
     seam::ObservePresentedFrames(WatchCapture);
-    EXPECT_EQ(RunGame(), 0);
-    seam::ObservePresentedFrames(nullptr);
-    seam::UseRealCounter();
+    EXPECT_EQ(CreateApp(&g_App), 0);
     EXPECT_EQ(g_Watch.frames, 6);
     EXPECT_TRUE(g_Watch.writtenAtItsFrame);
     EXPECT_TRUE(g_Watch.clearedAfterwards);

@@ -26,11 +26,6 @@ const int FRAMES_BEFORE_FOCUS_LOSS = 3;
 const int INACTIVE_PUMPS = 50;
 const int FRAMES_AFTER_RESUME = 2;
 
-int CursorCount() {
-    ShowCursor(TRUE);
-    return ShowCursor(FALSE);
-}
-
 void OnFrame(const seam::PresentedFrame&) {
     Scenario& s = g_Scenario;
     if (++s.frames == 1) s.cursorAtFirstFrame = CursorCount();
@@ -67,8 +62,6 @@ TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
 
     char cmdLine[] = "";
     EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine, SW_SHOWDEFAULT), 0);
-    seam::ObservePresentedFrames(nullptr);
-    seam::UseRealCounter();
 
     const Scenario& s = g_Scenario;
     EXPECT_TRUE(g_App.m_DeviceReady);

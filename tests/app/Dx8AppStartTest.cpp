@@ -52,18 +52,9 @@ protected:
     // Runs the probe's whole life; returns Run's result.
     int RunProbe(CStartProbe& probe) {
         g_Probe = &probe;
-        m_Cursor = ShowCursor(TRUE) - 1;
-        ShowCursor(FALSE);
-        static char s_CmdLine[] = "";
-        EXPECT_EQ(CApp::Create(&probe, GetModuleHandleA(nullptr), nullptr, s_CmdLine,
-                               SW_SHOWDEFAULT), 0);
+        m_Cursor = CursorCount();
+        EXPECT_EQ(CreateApp(&probe), 0);
         return probe.m_Result;
-    }
-
-    int CursorCount() {
-        int count = ShowCursor(TRUE) - 1;
-        ShowCursor(FALSE);
-        return count;
     }
 
     int m_Cursor = 0;

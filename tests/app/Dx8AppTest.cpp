@@ -26,11 +26,6 @@ public:
     std::function<int(CDx8Probe&)> m_Run;
 };
 
-int CreateApp(CDx8App* app) {
-    static char s_CmdLine[] = "";
-    return CApp::Create(app, GetModuleHandleA(nullptr), nullptr, s_CmdLine, SW_SHOWDEFAULT);
-}
-
 using Dx8AppTest = AppFixture;
 
 TEST_F(Dx8AppTest, StartsWindowedActiveAndWithoutDevice) {
@@ -105,8 +100,7 @@ TEST_F(Dx8AppTest, NoDeviceEndsTheRunBeforeTheWindowShows) {
     s_Shown = 0;
     seam::OnWindowFirstShown([](HWND) { ++s_Shown; });
     seam::FailCall("Direct3DCreate8", 1, 0);
-    const int cursor = ShowCursor(TRUE) - 1;
-    ShowCursor(FALSE);
+    const int cursor = CursorCount();
     CDx8Probe app;
     int result = 0;
     app.m_Run = [&](CDx8Probe& self) {
@@ -117,8 +111,7 @@ TEST_F(Dx8AppTest, NoDeviceEndsTheRunBeforeTheWindowShows) {
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(app.m_DeviceReady);
     EXPECT_EQ(s_Shown, 0);
-    EXPECT_EQ(ShowCursor(TRUE) - 1, cursor);
-    ShowCursor(FALSE);
+    EXPECT_EQ(CursorCount(), cursor);
     DestroyWindow(app.m_hWnd);
 }
 

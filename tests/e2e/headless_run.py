@@ -135,11 +135,16 @@ def tens_place_blank(sixty, nine):
     return start60 is not None and start9 is not None and start9 >= start60 + MIN_DIGIT_WIDTH
 
 
+def differing_pixels(shot, expected, boxes):
+    """(x, y) of the pixels outside the text boxes where shot and model differ."""
+    return [(x, y) for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH)
+            if shot[y][x] != expected[y][x] and not inside(boxes, x, y)]
+
+
 def check_capture(name, shot, state, bitmaps, faults):
     expected = screen_model.render(state.course, state.lane, state.row, *bitmaps)
     boxes = text_boxes(state.mode)
-    wrong = [(x, y) for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH)
-             if shot[y][x] != expected[y][x] and not inside(boxes, x, y)]
+    wrong = differing_pixels(shot, expected, boxes)
     if wrong:
         faults.append(f"{name}: {len(wrong)} pixels differ from the screen model, "
                       f"first at {wrong[0]}")
@@ -197,9 +202,7 @@ def main():
             faults.append(f"trace differs from the model at frame {first}: "
                           f"{got[first] if first < len(got) else 'nothing'} against "
                           f"{expected_lines[first] if first < len(expected_lines) else 'nothing'}")
-        bitmaps = ({0: screen_model.read_bmp(os.path.join(work, "bmp", "map1.bmp")),
-                    1: screen_model.read_bmp(os.path.join(work, "bmp", "map0.bmp"))},
-                   screen_model.read_bmp(os.path.join(work, "bmp", "player.bmp")))
+        bitmaps = screen_model.read_game_bitmaps(os.path.join(work, "bmp"))
         states = model_states(script.lines, set(captures))
         shots, models = {}, {}
         for mark, frame in sorted(script.marks.items(), key=lambda item: item[1]):

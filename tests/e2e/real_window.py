@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 
 import game_model  # noqa: E402
 import screen_model  # noqa: E402
-from headless_run import CENTRE_LINES, inside, text_boxes, text_columns  # noqa: E402
+from headless_run import CENTRE_LINES, differing_pixels, text_boxes, text_columns  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -102,12 +102,13 @@ def game_after(keys_by_frame):
     return game
 
 
-def differences(shot, lane, row, course, bitmaps):
-    """Pixels, text aside, where the shot is not the screen model's."""
-    expected = screen_model.render(course, lane, row, *bitmaps)
-    boxes = text_boxes(None) + [text_boxes(mode)[-1] for mode in CENTRE_LINES]
-    return sum(1 for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH)
-               if shot[y][x] != expected[y][x] and not inside(boxes, x, y))
+# Every text line the game may show, left out of the comparisons.
+ALL_TEXT = text_boxes(None) + [text_boxes(mode)[-1] for mode in CENTRE_LINES]
+
+
+def matches(shot, expected):
+    """The shot is the model's screen, text aside."""
+    return not differing_pixels(shot, expected, ALL_TEXT)
 
 
 def check_log(session):
@@ -132,9 +133,7 @@ def check_log(session):
 
 
 def play(session):
-    bitmaps = ({0: screen_model.read_bmp(os.path.join(ROOT, "bmp", "map1.bmp")),
-                1: screen_model.read_bmp(os.path.join(ROOT, "bmp", "map0.bmp"))},
-               screen_model.read_bmp(os.path.join(ROOT, "bmp", "player.bmp")))
+    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
     game = session.start_game()
     try:
         windows = session.find_window()
@@ -158,26 +157,24 @@ def play(session):
         session.check(len(session.find_window(timeout=1)) == 1, "second instance left a window")
 
         course = game_after([(), (Z,)]).course
+        all_holes = screen_model.render(game_after([()]).course, 2.0, 0.0, *bitmaps)
+        at_rest = screen_model.render(course, 2.0, 0.0, *bitmaps)
+        after_s = screen_model.render(course, 1.0, 2.0, *bitmaps)
         title = session.capture(window, "title.bmp")
-        session.check(differences(title, 2.0, 0.0, game_after([()]).course, bitmaps) == 0,
+        session.check(matches(title, all_holes),
                       "title: the screen is not the model's all-hole course")
         box = text_boxes(game_model.READY)[-1]
-        at_rest = screen_model.render(course, 2.0, 0.0, *bitmaps)
 
         def counting(shot):
-            return (differences(shot, 2.0, 0.0, course, bitmaps) == 0 and
-                    text_columns(shot, title, box) != [])
+            return matches(shot, at_rest) and text_columns(shot, title, box) != []
         session.press_until(window, "z", "countdown", counting)
 
         def running(shot):
-            return (differences(shot, 2.0, 0.0, course, bitmaps) == 0 and
-                    text_columns(shot, at_rest, box) == [])
+            return matches(shot, at_rest) and text_columns(shot, at_rest, box) == []
         session.wait_for(window, "run", running)
 
-        session.press_until(window, "s", "jump",
-                            lambda shot: differences(shot, 2.0, 0.0, course, bitmaps) != 0)
-        session.wait_for(window, "after S",
-                         lambda shot: differences(shot, 1.0, 2.0, course, bitmaps) == 0)
+        session.press_until(window, "s", "jump", lambda shot: not matches(shot, at_rest))
+        session.wait_for(window, "after S", lambda shot: matches(shot, after_s))
 
         session.run(session.xtool, "close", window)
         try:

@@ -19,25 +19,8 @@ std::string ReadLog() {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    int lit = 0, white = 0;
-};
-
-Box LitBox(const CTextTestSurface& target) {
-    Box b;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const std::uint32_t p = target.Pixel32(x, y);
-            if (p == 0) continue;
-            ++b.lit;
-            b.white += p == WHITE;
-            b.left = std::min(b.left, x);
-            b.top = std::min(b.top, y);
-            b.right = std::max(b.right, x + 1);
-            b.bottom = std::max(b.bottom, y + 1);
-        }
-    return b;
+InkBox LitBox(const CTextTestSurface& target) {
+    return InkBoxOf(640, 480, 0, [&](int x, int y) { return target.Pixel32(x, y); });
 }
 
 class Dx8Font : public ::testing::Test {
@@ -85,7 +68,7 @@ TEST_F(Dx8Font, ScoreDrawsOpaqueWhiteInItsBoxFromItsCorner) {
     CDx8Font font;
     ASSERT_EQ(font.Create(&device, 10, 0), 0);
     EXPECT_EQ(font.Print(0, 48, "SCORE %d", 12), 0);
-    const Box b = LitBox(device.m_Target);
+    const InkBox b = LitBox(device.m_Target);
     ASSERT_GT(b.lit, 0);
     EXPECT_GT(b.white, 20);
     EXPECT_LE(b.left, 1);  // the side bearing of "S"
@@ -109,7 +92,7 @@ TEST_F(Dx8Font, TextIsCutAtTheBackBufferEdges) {
     CDx8Font font;
     ASSERT_EQ(font.Create(&device, 10, 0), 0);
     font.Print(600, 100, "TIME %d TIME %d", 60, 60);
-    const Box b = LitBox(device.m_Target);
+    const InkBox b = LitBox(device.m_Target);
     EXPECT_GE(b.left, 600);
     EXPECT_EQ(b.right, 640);
     device.m_Target.Fill(0);
@@ -123,11 +106,8 @@ TEST_F(Dx8Font, TabsAndLineEndsLayOutAsTheFontDoes) {
     ASSERT_EQ(font.Create(&device, 10, 0), 0);
     font.Print(20, 100, "A\t%s\n%d", "B", 7);
     CTextTestDevice expected{D3DFMT_A8R8G8B8, 4};
-    ID3DXFont* direct = nullptr;
-    HFONT gdiFont = CreateFontA(10, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                                "System");
-    ASSERT_EQ(D3DXCreateFont(&expected, gdiFont, &direct), D3D_OK);
-    DeleteObject(gdiFont);
+    ID3DXFont* direct = SystemFontFor(&expected);
+    ASSERT_NE(direct, nullptr);
     RECT rect = {20, 100, 640, 480};
     direct->DrawTextA("A\tB\n7", -1, &rect, DT_EXPANDTABS, WHITE);
     direct->Release();
@@ -166,7 +146,7 @@ TEST_F(Dx8Font, OverlongTextIsCutToTheBuffer) {
     const std::string line(1000, 'W');
     EXPECT_EQ(font.Print(0, 0, "%s\n%s", line.c_str(), "X"), 0);
     // Only the first 259 bytes are drawn, so the second line never comes.
-    const Box b = LitBox(device.m_Target);
+    const InkBox b = LitBox(device.m_Target);
     EXPECT_LE(b.bottom, 16);
 }
 

@@ -115,7 +115,6 @@ TEST(PadTest, StickThresholdsAreStrict) {
         {0, -300, ""}, {0, 300, ""}, {0, -301, "2"}, {0, 301, "3"}, {0, 1000, "3"},
     };
     RunInOwnProcess([&] {
-        AttachHolding(0);
         ASSERT_EQ(seam::AttachJoystick(), 0);
         PadRig rig;
         rig.Frame();

@@ -10,16 +10,6 @@
 
 namespace {
 
-ID3DXFont* SystemFontFor(IDirect3DDevice8* device) {
-    HFONT gdi = CreateFontA(10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, "System");
-    ID3DXFont* font = nullptr;
-    D3DXCreateFont(device, gdi, &font);
-    DeleteObject(gdi);
-    return font;
-}
-
 const D3DRENDERSTATETYPE RENDER_STATES[] = {
     D3DRS_ZENABLE,        D3DRS_FILLMODE,        D3DRS_SHADEMODE,        D3DRS_ZWRITEENABLE,
     D3DRS_ALPHATESTENABLE, D3DRS_LASTPIXEL,      D3DRS_SRCBLEND,         D3DRS_DESTBLEND,

@@ -5,20 +5,13 @@
 
 #include "PlatformSeam.h"
 #include "TextTestDevice.h"
-#include "win32/GdiFont.h"
 
 namespace {
-
-HFONT SystemFont() {
-    return CreateFontA(10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, "System");
-}
 
 TEST(D3dxFont, RefusesMissingArgumentsAndForeignHandles) {
     seam::ClearFailures();
     CTextTestDevice device;
-    HFONT gdi = SystemFont();
+    HFONT gdi = CreateSystemFont();
     ID3DXFont* font = reinterpret_cast<ID3DXFont*>(&device);  // must be overwritten
     EXPECT_EQ(D3DXCreateFont(&device, gdi, nullptr), D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXCreateFont(nullptr, gdi, &font), D3DERR_INVALIDCALL);
@@ -32,7 +25,7 @@ TEST(D3dxFont, RefusesMissingArgumentsAndForeignHandles) {
 TEST(D3dxFont, FailureSeamGivesItsResultAndNoFont) {
     seam::ClearFailures();
     CTextTestDevice device;
-    HFONT gdi = SystemFont();
+    HFONT gdi = CreateSystemFont();
     seam::FailCall("D3DXCreateFont", 1, E_OUTOFMEMORY);
     ID3DXFont* font = nullptr;
     EXPECT_EQ(D3DXCreateFont(&device, gdi, &font), E_OUTOFMEMORY);
@@ -46,7 +39,7 @@ TEST(D3dxFont, FailureSeamGivesItsResultAndNoFont) {
 TEST(D3dxFont, OutlivesItsGdiFontAndHoldsTheDeviceUntilReleased) {
     seam::ClearFailures();
     CTextTestDevice device;
-    HFONT gdi = SystemFont();
+    HFONT gdi = CreateSystemFont();
     ID3DXFont* font = nullptr;
     ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
     EXPECT_TRUE(DeleteObject(gdi));
@@ -63,10 +56,8 @@ TEST(D3dxFont, OutlivesItsGdiFontAndHoldsTheDeviceUntilReleased) {
 TEST(D3dxFont, DrawsOnlyIntoTheTargetAndLeavesTheDeviceAsItWas) {
     seam::ClearFailures();
     CTextTestDevice device;
-    HFONT gdi = SystemFont();
-    ID3DXFont* font = nullptr;
-    ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
-    DeleteObject(gdi);
+    ID3DXFont* font = SystemFontFor(&device);
+    ASSERT_NE(font, nullptr);
     RECT rect = {0, 48, 640, 480};
     EXPECT_EQ(font->DrawTextA("SCORE 12\tA\nB", -1, &rect, DT_EXPANDTABS, 0xFFFFFFFF), 32);
     EXPECT_EQ(device.m_Changes, 0);
@@ -81,12 +72,10 @@ TEST(D3dxFont, UnsupportedRequestsDrawNothing) {
     seam::ClearFailures();
     CTextTestDevice device;
     CTextTestDevice alphaOnly(D3DFMT_A8, 1);
-    HFONT gdi = SystemFont();
-    ID3DXFont* font = nullptr;
-    ID3DXFont* alphaFont = nullptr;
-    ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
-    ASSERT_EQ(D3DXCreateFont(&alphaOnly, gdi, &alphaFont), D3D_OK);
-    DeleteObject(gdi);
+    ID3DXFont* font = SystemFontFor(&device);
+    ID3DXFont* alphaFont = SystemFontFor(&alphaOnly);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(alphaFont, nullptr);
     RECT rect = {0, 0, 640, 480};
     const DWORD DT_CENTER = 0x1, DT_WORDBREAK = 0x10;
     EXPECT_EQ(font->DrawTextA("SCORE", -1, &rect, DT_CENTER, 0xFFFFFFFF), 0);
@@ -105,10 +94,8 @@ TEST(D3dxFont, UnsupportedRequestsDrawNothing) {
 TEST(D3dxFont, SixteenBitBackBufferGetsWhiteText) {
     seam::ClearFailures();
     CTextTestDevice device(D3DFMT_R5G6B5, 2);
-    HFONT gdi = SystemFont();
-    ID3DXFont* font = nullptr;
-    ASSERT_EQ(D3DXCreateFont(&device, gdi, &font), D3D_OK);
-    DeleteObject(gdi);
+    ID3DXFont* font = SystemFontFor(&device);
+    ASSERT_NE(font, nullptr);
     RECT rect = {0, 0, 640, 480};
     font->DrawTextA("TIME 60", -1, &rect, DT_EXPANDTABS, 0xFFFFFFFF);
     int white = 0;

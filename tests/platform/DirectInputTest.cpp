@@ -15,12 +15,6 @@
 
 namespace {
 
-DIJOYSTATE Centred() {
-    DIJOYSTATE state;
-    std::memset(&state, 0, sizeof(state));
-    return state;
-}
-
 class DirectInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { seam::UseHost(seam::Host::OFFSCREEN); }
@@ -80,7 +74,7 @@ protected:
     }
 
     static DIJOYSTATE Read(LPDIRECTINPUTDEVICE8 device) {
-        DIJOYSTATE state = Centred();
+        DIJOYSTATE state = {};
         EXPECT_EQ(device->Poll(), DI_OK);
         EXPECT_EQ(device->GetDeviceState(sizeof(state), &state), DI_OK);
         return state;

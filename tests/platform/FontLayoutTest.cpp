@@ -9,6 +9,7 @@
 
 #include "PlatformSeam.h"
 #include "d3dx8/FontLayout.h"
+#include "TextTestDevice.h"
 
 namespace {
 
@@ -41,26 +42,8 @@ struct Canvas {
     }
 };
 
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // right, bottom exclusive
-    int lit = 0, opaqueWhite = 0;
-    bool Empty() const { return lit == 0; }
-};
-
-Box LitBox(const Canvas& c) {
-    Box b;
-    for (int y = 0; y < Canvas::H; ++y)
-        for (int x = 0; x < Canvas::W; ++x) {
-            const std::uint32_t p = c.At(x, y);
-            if (p == BACKGROUND) continue;
-            ++b.lit;
-            if (p == WHITE) ++b.opaqueWhite;
-            b.left = std::min(b.left, x);
-            b.top = std::min(b.top, y);
-            b.right = std::max(b.right, x + 1);
-            b.bottom = std::max(b.bottom, y + 1);
-        }
-    return b;
+InkBox LitBox(const Canvas& c) {
+    return InkBoxOf(Canvas::W, Canvas::H, BACKGROUND, [&](int x, int y) { return c.At(x, y); });
 }
 
 class FontLayout : public ::testing::Test {
@@ -152,7 +135,7 @@ TEST(FontFaces, WeightAndSlantChangeTheGlyphs) {
     // A slant leans right: ink above the middle of upright strokes sits
     // further right than ink below it.
     auto lean = [](const Canvas& c) {
-        const Box b = LitBox(c);
+        const InkBox b = LitBox(c);
         const int middle = (b.top + b.bottom) / 2;
         double x[2] = {}, n[2] = {};
         for (int y = b.top; y < b.bottom; ++y)
@@ -209,9 +192,9 @@ TEST(FontDecoder, OtherCharacterSetsAreCodePage1252) {
 TEST_F(FontLayout, ScoreLineDrawsOpaqueWhiteInsideItsBoxFromItsCorner) {
     const int height = canvas.Draw(glyphs, "SCORE 12", {0, 48, 640, 480});
     EXPECT_EQ(height, 16);
-    const Box b = LitBox(canvas);
+    const InkBox b = LitBox(canvas);
     ASSERT_FALSE(b.Empty());
-    EXPECT_GT(b.opaqueWhite, 20);
+    EXPECT_GT(b.white, 20);
     EXPECT_LE(b.left, 1);          // "S" sits at the left edge
     EXPECT_GE(b.top, 48);          // nothing above the line
     EXPECT_LE(b.bottom, 48 + 16);  // nor below its cell
@@ -226,7 +209,7 @@ TEST_F(FontLayout, ScoreLineDrawsOpaqueWhiteInsideItsBoxFromItsCorner) {
 
 TEST_F(FontLayout, ClippedAtTheRectangleNotJustTheBlock) {
     canvas.Draw(glyphs, "TIME 60 TIME 60", {600, 100, 640, 480});
-    const Box b = LitBox(canvas);
+    const InkBox b = LitBox(canvas);
     ASSERT_FALSE(b.Empty());
     EXPECT_GE(b.left, 600);
     EXPECT_EQ(b.right, 640);  // cut at the edge, not before it
@@ -238,7 +221,7 @@ TEST_F(FontLayout, ClippedAtTheRectangleNotJustTheBlock) {
 
     Canvas bottom;
     bottom.Draw(glyphs, "TIME 60", {0, 470, 640, 480});
-    const Box cut = LitBox(bottom);
+    const InkBox cut = LitBox(bottom);
     ASSERT_FALSE(cut.Empty());
     EXPECT_LE(cut.bottom, 480);
 }
@@ -247,7 +230,7 @@ TEST_F(FontLayout, OutsideThePixelBlockNothingIsWritten) {
     // The rectangle reaches past every edge of the block.
     canvas.Draw(glyphs, "WWWWWWWWWW\nWWWWWWWWWW\nWWWWWWWWWW", {-20, -20, 5000, 5000});
     canvas.Draw(glyphs, "WWWWWWWWWW", {Canvas::W - 30, Canvas::H - 8, 5000, 5000});
-    const Box b = LitBox(canvas);
+    const InkBox b = LitBox(canvas);
     EXPECT_FALSE(b.Empty());
     EXPECT_LE(b.right, Canvas::W);
 }

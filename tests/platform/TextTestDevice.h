@@ -1,10 +1,14 @@
 // A stand-in device for the text tests: a 640 x 480 render target in memory,
 // reference counts, and a count of every state-changing call, so a test
-// sees exactly what the font does to the device.
+// sees exactly what the font does to the device. With it, the game's font
+// and the box that drawn text covers.
 #pragma once
 
 #include <d3d8.h>
+#include <d3dx8.h>
+#include <wingdi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -123,3 +127,45 @@ private:
         return D3D_OK;
     }
 };
+
+// The GDI font the game asks for: "System" at height 10, Shift-JIS.
+inline HFONT CreateSystemFont() {
+    return CreateFontA(10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, "System");
+}
+
+// A D3DX font of that description on the device (the GDI font already
+// deleted), or null.
+inline ID3DXFont* SystemFontFor(IDirect3DDevice8* device) {
+    HFONT gdi = CreateSystemFont();
+    ID3DXFont* font = nullptr;
+    D3DXCreateFont(device, gdi, &font);
+    DeleteObject(gdi);
+    return font;
+}
+
+// Where a picture differs from its background: the bounding box (right and
+// bottom exclusive), the pixels that differ and how many are opaque white.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int lit = 0, white = 0;
+    bool Empty() const { return lit == 0; }
+};
+
+template <class PixelAt>
+InkBox InkBoxOf(int width, int height, std::uint32_t background, PixelAt pixelAt) {
+    InkBox b;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixelAt(x, y);
+            if (p == background) continue;
+            ++b.lit;
+            b.white += p == 0xFFFFFFFF;
+            b.left = std::min(b.left, x);
+            b.top = std::min(b.top, y);
+            b.right = std::max(b.right, x + 1);
+            b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b;
+}

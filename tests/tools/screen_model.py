@@ -6,6 +6,7 @@ Cells are 96 x 96 from the top-left of their bitmap, keyed on pure white (the
 cleared black shows through); the runner is the 80 x 80 pixels at (8, 8) of
 its bitmap, mirrored, so screen column i of it shows bitmap column 88 - i."""
 
+import os
 import struct
 
 WIDTH, HEIGHT = 640, 480
@@ -29,6 +30,13 @@ def read_bmp(path):
         rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x])
                      for x in range(width)])
     return rows
+
+
+def read_game_bitmaps(folder):
+    """The (cells, runner) arguments of render from the game's bmp/ folder."""
+    def bitmap(name):
+        return read_bmp(os.path.join(folder, name))
+    return {0: bitmap("map1.bmp"), 1: bitmap("map0.bmp")}, bitmap("player.bmp")
 
 
 def trunc(value):

@@ -1,5 +1,10 @@
 #include "tools/common/KeyScript.h"
 
+#include <windows.h>
+
+#include <PlatformSeam.h>
+#include <dinput.h>
+
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -42,6 +47,14 @@ bool ParseLine(const std::string& line, Frame& frame, std::string& fault) {
         frame.state[code] = 0x80;
     }
     return true;
+}
+
+void Apply(const Frame& frame) {
+    if (frame.readFails) {
+        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
+    } else {
+        seam::HoldKeys(frame.state);
+    }
 }
 
 void PrintState(std::FILE* out, long frame) {

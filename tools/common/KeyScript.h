@@ -20,6 +20,10 @@ struct Frame {
 // Parses one line; on a line it cannot read returns false with `fault` set.
 bool ParseLine(const std::string& line, Frame& frame, std::string& fault);
 
+// Hands the frame to the program's keyboard: its keys are held from the next
+// event pump on, or its keyboard state read fails.
+void Apply(const Frame& frame);
+
 // Prints the game's state after frame `frame` as one output line:
 // "frame mode modetimer score hiscore timeleft lane row".
 void PrintState(std::FILE* out, long frame);

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <PlatformSeam.h>
-#include <dinput.h>
 
 #include <cstdio>
 #include <cstring>
@@ -71,11 +70,7 @@ void PrepareNextFrame() {
         seam::InjectClose();
         return;
     }
-    if (next.readFails) {
-        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
-    } else {
-        seam::HoldKeys(next.state);
-    }
+    keyscript::Apply(next);
 }
 
 void OnShown(HWND) {

@@ -4,8 +4,6 @@
 // keys take; a failed read is the keyboard's own state read failing.
 #include <windows.h>
 
-#include <dinput.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -32,15 +30,6 @@ const char USAGE[] =
     "a message naming the line and exit status 2; end of input exits 0.\n"
     "Like the game, the keyboard object writes its set-up line to DEBUG.TXT in\n"
     "the working directory.\n";
-
-// Hands the frame's keys to the keyboard, or makes its read fail.
-void ApplyInput(const keyscript::Frame& frame) {
-    if (frame.readFails) {
-        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
-        return;
-    }
-    seam::HoldKeys(frame.state);
-}
 
 // The key messages the pump posts are not needed; they are only let go.
 void DropMessages() {
@@ -70,7 +59,7 @@ int main(int argc, char** argv) {
             keyscript::ReportFault("tovak-trace", frame + 1, fault);
             return 2;
         }
-        ApplyInput(input);
+        keyscript::Apply(input);
         g_Key.Poll();
         DropMessages();
         UpdateGame();

@@ -3,9 +3,11 @@
 // before any static constructor could look at them.
 #include <dinput.h>
 
-#include <cstddef>
+#include "dinput8/JoystickDevice.h"
 
 namespace {
+
+using dinput8::CJoystickDevice;
 
 struct KeyboardObjects {
     DIOBJECTDATAFORMAT objects[256];
@@ -20,30 +22,26 @@ constexpr KeyboardObjects MakeKeyboardObjects() {
     return table;
 }
 
-const int JOYSTICK_AXES = 8;
-const int JOYSTICK_POVS = 4;
-const int JOYSTICK_BUTTONS = 32;
-const int JOYSTICK_OBJECTS = JOYSTICK_AXES + JOYSTICK_POVS + JOYSTICK_BUTTONS;
+const int JOYSTICK_OBJECTS =
+    CJoystickDevice::AXES + CJoystickDevice::POVS + CJoystickDevice::BUTTONS;
 
 struct JoystickObjects {
     DIOBJECTDATAFORMAT objects[JOYSTICK_OBJECTS];
 };
 
 constexpr JoystickObjects MakeJoystickObjects() {
-    const GUID* const axisGuids[JOYSTICK_AXES] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,
-                                                  &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis,
-                                                  &GUID_Slider, &GUID_Slider};
     const DWORD anyAxis = DIDFT_OPTIONAL | DIDFT_AXIS | DIDFT_ANYINSTANCE;
     JoystickObjects table{};
     int n = 0;
-    for (int axis = 0; axis < JOYSTICK_AXES; ++axis) {
-        table.objects[n++] = {axisGuids[axis], DWORD(axis * 4), anyAxis, DIDOI_ASPECTPOSITION};
+    for (int axis = 0; axis < CJoystickDevice::AXES; ++axis) {
+        table.objects[n++] = {CJoystickDevice::AXIS_GUIDS[axis], DWORD(axis * 4), anyAxis,
+                              DIDOI_ASPECTPOSITION};
     }
-    for (int pov = 0; pov < JOYSTICK_POVS; ++pov) {
+    for (int pov = 0; pov < CJoystickDevice::POVS; ++pov) {
         table.objects[n++] = {&GUID_POV, DWORD(DIJOFS_POV(pov)),
                               DIDFT_OPTIONAL | DIDFT_POV | DIDFT_ANYINSTANCE, 0};
     }
-    for (int button = 0; button < JOYSTICK_BUTTONS; ++button) {
+    for (int button = 0; button < CJoystickDevice::BUTTONS; ++button) {
         table.objects[n++] = {nullptr, DWORD(DIJOFS_BUTTON(button)),
                               DIDFT_OPTIONAL | DIDFT_BUTTON | DIDFT_ANYINSTANCE, 0};
     }

@@ -151,10 +151,8 @@ void ReplaceJoystickState(const void* state) { dinput8::ReplacedJoystickState() 
 int LiveInputObjects() { return dinput8::LiveObjects(); }
 
 int ScancodeForKeyCode(int code) {
-    for (const dinput8::KeyMapping& key : dinput8::KeyMap()) {
-        if (key.code == code) return key.scancode;
-    }
-    return -1;
+    const SDL_Scancode scancode = dinput8::ScancodeFor(code);
+    return scancode == SDL_SCANCODE_UNKNOWN ? -1 : scancode;
 }
 
 }  // namespace seam

@@ -17,10 +17,6 @@ const DeviceFailureNames JOYSTICK_FAILURES = {
     "GetDeviceState.Joystick", "Poll.Joystick",
 };
 
-const GUID* const AXIS_GUIDS[CJoystickDevice::AXES] = {
-    &GUID_XAxis, &GUID_YAxis, &GUID_ZAxis, &GUID_RxAxis,
-    &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider,
-};
 const char* const AXIS_NAMES[CJoystickDevice::AXES] = {
     "X Axis", "Y Axis", "Z Axis", "X Rotation", "Y Rotation", "Z Rotation", "Slider", "Slider",
 };

@@ -14,6 +14,11 @@ public:
     static const int AXES = 8;
     static const int BUTTONS = 32;
     static const int POVS = 4;
+    // The object type of each axis, in the order of DIJOYSTATE's fields.
+    static constexpr const GUID* AXIS_GUIDS[AXES] = {
+        &GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
+        &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider,
+    };
 
     // Takes over an opened joystick; `index` is its SDL device index.
     CJoystickDevice(SDL_Joystick* joystick, int index);

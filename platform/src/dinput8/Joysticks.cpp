@@ -24,10 +24,6 @@ GUID ProductGuid(int index) {
     return guid;
 }
 
-}  // namespace
-
-namespace {
-
 bool StartJoysticks() {
     // The foreground rule is DirectInput's, kept by the devices against our
     // active window; SDL's own focus test would freeze the readings whenever

@@ -157,4 +157,11 @@ const KeyMapping KEY_MAP[] = {
 
 std::span<const KeyMapping> KeyMap() { return KEY_MAP; }
 
+SDL_Scancode ScancodeFor(int code) {
+    for (const KeyMapping& key : KEY_MAP) {
+        if (key.code == code) return key.scancode;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 }  // namespace dinput8

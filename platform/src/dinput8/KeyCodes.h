@@ -19,4 +19,7 @@ struct KeyMapping {
 // than once where SDL tells two positions apart that Windows does not.
 std::span<const KeyMapping> KeyMap();
 
+// The first key position that yields `code`, or SDL_SCANCODE_UNKNOWN.
+SDL_Scancode ScancodeFor(int code);
+
 }  // namespace dinput8

@@ -16,10 +16,8 @@ const DeviceFailureNames KEYBOARD_FAILURES = {
 };
 
 const char* NameOfCode(BYTE code) {
-    for (const KeyMapping& key : KeyMap()) {
-        if (key.code == code) return SDL_GetScancodeName(key.scancode);
-    }
-    return "";
+    const SDL_Scancode scancode = ScancodeFor(code);
+    return scancode == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetScancodeName(scancode);
 }
 
 }  // namespace
@@ -58,12 +56,12 @@ void CKeyboardDevice::ReadState(void* data) {
         std::memcpy(data, replaced, 256);
         return;
     }
-    BYTE state[256] = {};
+    auto* state = static_cast<BYTE*>(data);
+    std::memset(state, 0, 256);
     const Uint8* down = host::KeyScancodes();
     for (const KeyMapping& key : KeyMap()) {
         if (down[key.scancode]) state[key.code] = 0x80;
     }
-    std::memcpy(data, state, sizeof(state));
 }
 
 }  // namespace dinput8

@@ -66,9 +66,9 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     g_Keys[scancode] = down ? 1 : 0;
     if (g_ActiveWindow == nullptr) return;
     // Repeat count 1, the scan code, Alt, the previous state, the transition.
-    const bool alt = AltHeld() || key.keysym.scancode == SDL_SCANCODE_LALT ||
-                     key.keysym.scancode == SDL_SCANCODE_RALT;
-    LPARAM flags = 1 | (LPARAM(scancode & 0xFF) << 16) | (alt ? LPARAM(1) << 29 : 0) |
+    const bool alt =
+        AltHeld() || scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
+    LPARAM flags = 1 | (LPARAM(scancode & 0xFF) << 16) | (alt ? LPARAM(1) << KF_ALTDOWN_BIT : 0) |
                    (wasDown ? LPARAM(1) << 30 : 0) | (down ? 0 : LPARAM(1) << 31);
     UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     win32::PostToQueue(g_ActiveWindow, msg, VirtualKey(key.keysym.scancode), flags);

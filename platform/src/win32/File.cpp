@@ -6,7 +6,7 @@
 
 #include "host/Failures.h"
 #include "win32/KernelObjects.h"
-#include "win32/WindowTable.h"
+#include "win32/LastError.h"
 
 // Only what the program needs: opening an existing file for reading.
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES,

@@ -2,10 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <map>
 
-#include "win32/WindowTable.h"
+#include "win32/LastError.h"
 
 namespace win32 {
 namespace {
@@ -45,18 +44,6 @@ int KernelDescriptor(HANDLE handle, KernelKind kind) {
     auto it = objects.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == objects.end() || it->second.kind != kind) return -1;
     return it->second.fd;
-}
-
-void SetLastErrorFromErrno() {
-    switch (errno) {
-    case ENOENT:
-    case ENOTDIR: SetLastError(ERROR_FILE_NOT_FOUND); break;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP: SetLastError(ERROR_ACCESS_DENIED); break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); break;
-    }
 }
 
 }  // namespace win32

@@ -13,7 +13,4 @@ HANDLE AddKernelObject(KernelKind kind, int fd);
 // The descriptor behind a live handle of that kind, or -1.
 int KernelDescriptor(HANDLE handle, KernelKind kind);
 
-// Sets the thread's last error from errno.
-void SetLastErrorFromErrno();
-
 }  // namespace win32

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "host/Host.h"
+#include "win32/LastError.h"
 #include "win32/WindowTable.h"
 
 namespace win32 {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "win32/WindowTable.h"
+#include "win32/LastError.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "host/Failures.h"
 #include "win32/KernelObjects.h"
-#include "win32/WindowTable.h"
+#include "win32/LastError.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "host/Host.h"
 #include "win32/Activation.h"
 #include "win32/AnsiText.h"
+#include "win32/LastError.h"
 #include "win32/MessageQueue.h"
 #include "win32/WindowTable.h"
 
@@ -38,7 +39,7 @@ RECT OuterRect(int x, int y, int width, int height, DWORD style) {
     if (x == CW_USEDEFAULT) x = DEFAULT_LEFT;
     if (y == CW_USEDEFAULT) y = DEFAULT_TOP;
     if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
-        bool framed = (style & WS_CAPTION) == WS_CAPTION;
+        const bool framed = win32::HasFrame(style);
         width = DEFAULT_CLIENT_WIDTH + (framed ? win32::FRAME_X : 0);
         height = DEFAULT_CLIENT_HEIGHT + (framed ? win32::FRAME_Y + win32::CAPTION : 0);
     }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "host/Failures.h"
+#include "win32/LastError.h"
 #include "win32/WindowTable.h"
 
 namespace {
@@ -22,7 +23,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass) {
         return 0;
     }
     win32::WindowClass windowClass{wndClass->lpszClassName, wndClass->hInstance,
-                                   wndClass->lpfnWndProc, wndClass->style};
+                                   wndClass->lpfnWndProc};
     if (!win32::AddClass(windowClass)) {
         win32::SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;

@@ -26,8 +26,6 @@ Tables& State() {
 
 bool SameName(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0; }
 
-thread_local DWORD t_LastError = ERROR_SUCCESS;
-
 }  // namespace
 
 WindowClass* FindClass(LPCSTR name) {
@@ -54,9 +52,9 @@ bool RemoveClass(LPCSTR name, HINSTANCE instance) {
     return false;
 }
 
-bool ClassInUse(const std::string& name) {
+bool ClassInUse(LPCSTR name) {
     for (const auto& [id, window] : State().windows)
-        if (SameName(window->className, name.c_str())) return true;
+        if (SameName(window->className, name)) return true;
     return false;
 }
 
@@ -95,15 +93,11 @@ Window& AddWindow(const std::string& className, WNDPROC proc, DWORD style, const
 void RemoveWindow(HWND hWnd) { State().windows.erase(reinterpret_cast<std::uintptr_t>(hWnd)); }
 
 RECT ClientRect(const RECT& outer, DWORD style) {
-    if ((style & WS_CAPTION) != WS_CAPTION) return outer;
+    if (!HasFrame(style)) return outer;
     const int sideX = FRAME_X / 2;
     const int sideY = FRAME_Y / 2;
     return RECT{outer.left + sideX, outer.top + (FRAME_Y - sideY) + CAPTION, outer.right - sideX,
                 outer.bottom - sideY};
 }
 
-void SetLastError(DWORD error) { t_LastError = error; }
-
 }  // namespace win32
-
-DWORD WINAPI GetLastError() { return win32::t_LastError; }

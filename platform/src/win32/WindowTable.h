@@ -26,7 +26,6 @@ struct WindowClass {
     std::string name;
     HINSTANCE instance;
     WNDPROC proc;
-    UINT style;
 };
 
 struct Window {
@@ -46,7 +45,7 @@ struct Window {
 WindowClass* FindClass(LPCSTR name);
 bool AddClass(const WindowClass& windowClass);
 bool RemoveClass(LPCSTR name, HINSTANCE instance);
-bool ClassInUse(const std::string& name);
+bool ClassInUse(LPCSTR name);
 
 Window* FindWindow(HWND hWnd);
 Window* FindWindowBySdlId(Uint32 id);
@@ -55,9 +54,10 @@ Window* NewestWindow();
 Window& AddWindow(const std::string& className, WNDPROC proc, DWORD style, const RECT& outer);
 void RemoveWindow(HWND hWnd);
 
+// Windows with a caption have our frame; the others are all client area.
+inline bool HasFrame(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
 // The client rectangle inside an outer rectangle, for a window of `style`.
 RECT ClientRect(const RECT& outer, DWORD style);
-
-void SetLastError(DWORD error);
 
 }  // namespace win32
