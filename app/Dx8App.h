@@ -10,6 +10,9 @@
 class CDx8App : public CApp {
 public:
     static const int CAPTURE_FILE_SIZE = 1024;
+    // The font the content setup makes, and every display-mode switch again.
+    static const int FONT_HEIGHT = 10;
+    static const int FONT_WIDTH = 0;
 
     CDx8App();
     ~CDx8App() override;

@@ -9,13 +9,6 @@
 #include "input/Dx8Key.h"
 #include "input/Dx8Pad.h"
 
-namespace {
-
-const int FONT_HEIGHT = 10;
-const int FONT_WIDTH = 0;
-
-}  // namespace
-
 int CDx8App::InitContent() {
     g_Draw.Init(GetDevice(), &m_DisplayMode, &m_PresentParams);
     g_Font.Create(GetDevice(), FONT_HEIGHT, FONT_WIDTH);

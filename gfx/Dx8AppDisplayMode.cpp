@@ -12,9 +12,6 @@ namespace {
 const D3DFORMAT FULL_SCREEN_FORMATS[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A4R4G4B4,
                                          D3DFMT_A8R3G3B2, D3DFMT_A1R5G5B5};
 
-const INT FONT_HEIGHT = 10;
-const INT FONT_WIDTH = 0;
-
 void FindFullScreenFormat(IDirect3DDevice8* device, D3DPRESENT_PARAMETERS* params,
                           D3DFORMAT desktopFormat) {
     for (D3DFORMAT format : FULL_SCREEN_FORMATS) {
