@@ -3,7 +3,8 @@
 // resident memory after FRAMES frames; with --frame-work, the time of the frame's own work over the
 // busiest frames, those of a jump, in a run that keeps jumping onto floor. The
 // frame timer then runs on a virtual counter, so no frame waits, and frames go
-// to SDL's offscreen host, so the X server's own time is not counted.
+// to SDL's offscreen host, so the X server's own time is not counted. Either
+// way the game runs in a scratch session on the working directory's bmp/.
 #include <windows.h>
 
 #include <PlatformSeam.h>
@@ -15,6 +16,7 @@
 #include "bench/startup/StartupReport.h"
 #include "game/Course.h"
 #include "game/GameRules.h"
+#include "tools/common/ScratchSession.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ void OnWorkFrame(const seam::PresentedFrame&) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CScratchSession session;
+    if (!session.Enter("tovak-bench-startup")) return 1;
     bool frameWork = argc > 1 && std::strcmp(argv[1], "--frame-work") == 0;
     if (frameWork) {
         seam::UseHost(seam::Host::OFFSCREEN);

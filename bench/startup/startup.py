@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Start-up time, peak memory and frame work of the game against a minimal
 SDL2 renderer program, each started afresh, in turns, under one Xvfb.
-Usage: startup.py GAME_PROGRAM REFERENCE_PROGRAM [RUNS]; GAME_PROGRAM runs in
-the repository root, where it finds bmp/."""
+Usage: startup.py GAME_PROGRAM REFERENCE_PROGRAM [RUNS]. Each run starts in a
+scratch working directory that holds the repository's bmp/ and is its own
+user session, so no run touches a real game's log or lock."""
 
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -17,12 +19,14 @@ from xvfb import Xvfb  # noqa: E402
 
 
 def run_once(display, *command, driver=None):
-    env = dict(os.environ, DISPLAY=display)
-    if driver:
-        env["SDL_VIDEODRIVER"] = driver
-    start = time.monotonic()
-    done = subprocess.run(list(command), cwd=ROOT, env=env, capture_output=True, text=True,
-                          timeout=120)
+    with tempfile.TemporaryDirectory(prefix="tovak-bench-") as work:
+        os.symlink(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=work)
+        if driver:
+            env["SDL_VIDEODRIVER"] = driver
+        start = time.monotonic()
+        done = subprocess.run(list(command), cwd=work, env=env, capture_output=True, text=True,
+                              timeout=120)
     fields = dict(line.split(" ", 1) for line in done.stdout.splitlines() if " " in line)
     if done.returncode != 0:
         raise SystemExit(f"{command}: status {done.returncode}\n{done.stdout}{done.stderr}")
