@@ -107,6 +107,23 @@ TEST_F(Dx8DrawTextureTest, EveryBitmapLayoutKeysOutItsTopLeftColour) {
     }
 }
 
+// The header's sizes are asked for as they stand, even where no texture can
+// have them; the request then fails.
+TEST_F(Dx8DrawTextureTest, PngHeaderSizesAreRequestedAsTheyStand) {
+    const std::uint32_t sizes[][2] = {{0, 40}, {40, 0}, {0x80000000u, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+        Bytes png = MakePng(2, 2, [](int, int) { return 0xFF112233u; });
+        Put32BigEndian(png, 16, size[0]);
+        Put32BigEndian(png, 20, size[1]);
+        std::string name = File("sized.png", png);
+        EXPECT_EQ(-1, m_Draw.CreateTexture(8, name.c_str(), 0));
+        EXPECT_EQ((INT)size[0], m_Draw.m_TexWidth[8]);
+        EXPECT_EQ((INT)size[1], m_Draw.m_TexHeight[8]);
+        ExpectEmptySlot(8);
+    }
+}
+
 TEST_F(Dx8DrawTextureTest, NameSearchIsCaseSensitiveAndBitmapFirst) {
     Bytes bitmap = MakeBmp24(100, 40, [](int, int) { return 0x336699u; });
     Bytes png = MakePng(100, 40, [](int, int) { return 0xFF336699u; });
