@@ -9,7 +9,7 @@ const D3DCOLOR WHITE = 0xFFFFFFFF;
 }  // namespace
 
 CDx8Draw::CDx8Draw()
-    : CLogBase("DEBUG.TXT"), m_pDevice(nullptr), m_pBackBuffer(nullptr), m_pDepthBuffer(nullptr),
+    : CLogBase(LOG_FILE), m_pDevice(nullptr), m_pBackBuffer(nullptr), m_pDepthBuffer(nullptr),
       m_Init(false), m_Ready(false), m_pDisplayMode(nullptr), m_pPresentParams(nullptr),
       m_ClearColor(0), m_CanRenderTarget(false) {
     for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 CDx8Font::CDx8Font()
-    : CLogBase("DEBUG.TXT"), m_pFont(0), m_Color(0xFFFFFFFF), m_Init(false), m_Ready(false) {}
+    : CLogBase(LOG_FILE), m_pFont(0), m_Color(0xFFFFFFFF), m_Init(false), m_Ready(false) {}
 
 CDx8Font::~CDx8Font() { Release(); }
 

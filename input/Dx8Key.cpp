@@ -7,7 +7,7 @@ const DWORD COOPERATIVE_FLAGS = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
 }  // namespace
 
 CDx8Key::CDx8Key()
-    : CLogBase("DEBUG.TXT"),
+    : CLogBase(LOG_FILE),
       m_pInput(nullptr),
       m_pDevice(nullptr),
       m_hInstance(nullptr),

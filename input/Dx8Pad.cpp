@@ -17,7 +17,7 @@ BYTE CDx8Pad::s_InitTried;
 int CDx8Pad::s_PadCount;
 int CDx8Pad::s_EnumIndex;
 
-CDx8Pad::CDx8Pad() : CLogBase("DEBUG.TXT"), m_pInput(nullptr), m_PadIndex(s_PadCount) {
+CDx8Pad::CDx8Pad() : CLogBase(LOG_FILE), m_pInput(nullptr), m_PadIndex(s_PadCount) {
     if (s_PadCount < PAD_SLOTS) ++s_PadCount;
     // A pad beyond the two slots has no entry to clear and never reads.
     if (m_PadIndex < PAD_SLOTS) {
