@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/App.h"
+
 CDx8Font::CDx8Font()
     : CLogBase(LOG_FILE), m_pFont(0), m_Color(0xFFFFFFFF), m_Init(false), m_Ready(false) {}
 
@@ -45,7 +47,8 @@ int CDx8Font::Print(int x, int y, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    RECT rect = {x, y, TARGET_WIDTH, TARGET_HEIGHT};
+    // The back buffer fills the client area.
+    RECT rect = {x, y, CApp::CLIENT_WIDTH, CApp::CLIENT_HEIGHT};
     m_pFont->DrawTextA(text, -1, &rect, DT_EXPANDTABS | DT_LEFT | DT_TOP, m_Color);
     return 0;
 }
