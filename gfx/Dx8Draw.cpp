@@ -2,12 +2,6 @@
 
 #include "gfx/ReleaseInterface.h"
 
-namespace {
-
-const D3DCOLOR WHITE = 0xFFFFFFFF;
-
-}  // namespace
-
 CDx8Draw::CDx8Draw()
     : CLogBase(LOG_FILE), m_pDevice(nullptr), m_pBackBuffer(nullptr), m_pDepthBuffer(nullptr),
       m_Init(false), m_Ready(false), m_pDisplayMode(nullptr), m_pPresentParams(nullptr),
@@ -16,7 +10,7 @@ CDx8Draw::CDx8Draw()
         m_pTexture[slot] = nullptr;
         m_TexWidth[slot] = 1;
         m_TexHeight[slot] = 1;
-        for (D3DCOLOR& corner : m_VertexColor[slot]) corner = WHITE;
+        for (D3DCOLOR& corner : m_VertexColor[slot]) corner = OPAQUE_WHITE;
         m_TexFile[slot][0] = '\0';
         m_ColorKey[slot] = 0;
         m_Loaded[slot] = false;

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "gfx/Dx8Draw.h"
 
 CDx8Font::CDx8Font()
-    : CLogBase(LOG_FILE), m_pFont(0), m_Color(0xFFFFFFFF), m_Init(false), m_Ready(false) {}
+    : CLogBase(LOG_FILE), m_pFont(0), m_Color(OPAQUE_WHITE), m_Init(false), m_Ready(false) {}
 
 CDx8Font::~CDx8Font() { Release(); }
 
