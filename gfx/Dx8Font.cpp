@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/ReleaseInterface.h"
 #include "gfx/Dx8Draw.h"
 
 CDx8Font::CDx8Font()
-    : CLogBase(LOG_FILE), m_pFont(0), m_Color(OPAQUE_WHITE), m_Init(false), m_Ready(false) {}
+    : CLogBase(LOG_FILE), m_pFont(nullptr), m_Color(OPAQUE_WHITE), m_Init(false), m_Ready(false) {}
 
 CDx8Font::~CDx8Font() { Release(); }
 
@@ -16,7 +17,7 @@ int CDx8Font::Create(IDirect3DDevice8* pDevice, int height, int width) {
     HFONT hFont = CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                               SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "System");
-    if (hFont == 0) {
+    if (hFont == nullptr) {
         Log("CreateFont error");
         return -1;
     }
@@ -24,7 +25,7 @@ int CDx8Font::Create(IDirect3DDevice8* pDevice, int height, int width) {
     // The D3DX font keeps its own copy of the description.
     DeleteObject(hFont);
     if (FAILED(result)) {
-        m_pFont = 0;
+        m_pFont = nullptr;
         Log("D3DXCreateFontIndirect FALSE");
         return -1;
     }
@@ -34,10 +35,7 @@ int CDx8Font::Create(IDirect3DDevice8* pDevice, int height, int width) {
 }
 
 void CDx8Font::Release() {
-    if (m_pFont != 0) {
-        m_pFont->Release();
-        m_pFont = 0;
-    }
+    ReleaseInterface(m_pFont);
     m_Ready = false;
 }
 

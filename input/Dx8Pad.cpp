@@ -1,5 +1,7 @@
 #include "input/Dx8Pad.h"
 
+#include "app/ReleaseInterface.h"
+
 namespace {
 
 const char DEVICES_PROPERTY[] = "joysticks";
@@ -153,11 +155,8 @@ void CDx8Pad::MarkInputs(const DIJOYSTATE& state) {
 void CDx8Pad::ReleaseInput() {
     if (m_pInput == nullptr) return;
     for (LPDIRECTINPUTDEVICE8& device : s_Device) {
-        if (device == nullptr) continue;
-        device->Unacquire();
-        device->Release();
-        device = nullptr;
+        if (device != nullptr) device->Unacquire();
+        ReleaseInterface(device);
     }
-    m_pInput->Release();
-    m_pInput = nullptr;
+    ReleaseInterface(m_pInput);
 }
