@@ -4,7 +4,7 @@
 # runs the fuzz targets for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh test
 
 jobs=$(nproc)
 scripts/build.sh build
