@@ -62,7 +62,7 @@ bool IsPixelFormat(int bits, bool masked) {
 
 }  // namespace
 
-CBmp::CBmp() : CLogBase("DEBUG.TXT"), m_Width(0), m_Stride(0), m_Height(0), m_DataSize(0),
+CBmp::CBmp() : CLogBase(LOG_FILE), m_Width(0), m_Stride(0), m_Height(0), m_DataSize(0),
                m_pData(nullptr), m_PaletteCount(0), m_TopDown(false), m_Masks{} {
     std::memset(&m_Info, 0, sizeof m_Info);
     std::memset(&m_FileHeader, 0, sizeof m_FileHeader);
@@ -74,13 +74,13 @@ CBmp::~CBmp() {
 
 int CBmp::LoadBmp(const char* fileName) {
     std::FILE* file = std::fopen(fileName, "rb");
-    int result = file ? LoadBmpFile(file) : BMP_OPEN_ERROR;
+    int result = file ? ReadBitmap(file) : BMP_OPEN_ERROR;
     if (file) std::fclose(file);
     if (result == BMP_OPEN_ERROR) Log("CBmp::LoadBmp bmpfile %s open error", fileName);
     return result;
 }
 
-int CBmp::LoadBmpFile(std::FILE* file) {
+int CBmp::ReadBitmap(std::FILE* file) {
     BITMAPFILEHEADER fileHeader = {};
     std::fread(&fileHeader, 1, FILE_HEADER_BYTES, file);
     // What cannot be read at all, a directory for one, Windows does not open.

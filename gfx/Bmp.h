@@ -28,9 +28,6 @@ public:
     virtual ~CBmp();
 
     int LoadBmp(const char* fileName);
-    // LoadBmp on a file already open, read from its current position;
-    // nothing is logged.
-    int LoadBmpFile(std::FILE* file);
     LONG GetWidth() const;
     // For a top-down file, the height as a positive number.
     LONG GetHeight() const;
@@ -52,6 +49,7 @@ public:
     LONG m_PaletteCount;
 
 private:
+    int ReadBitmap(std::FILE* file);
     bool FitsTrueColorPath() const;
     bool FitsPalettePath() const;
     int ReadTrueColor(std::FILE* file);

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "app/ReleaseInterface.h"
 #include "gfx/Bmp.h"
 #include "gfx/PngSize.h"
-#include "gfx/ReleaseInterface.h"
 
 int CDx8Draw::CreateTexture(unsigned int slot, const char* fileName, D3DCOLOR colorKey) {
     if (!m_Init || !m_Ready || slot >= (unsigned int)TEXTURE_SLOTS) return -1;

@@ -14,8 +14,6 @@ class CDx8Font : public CLogBase {
 public:
     // Formatted text longer than PRINT_BUFFER_SIZE - 1 bytes is cut there.
     static const int PRINT_BUFFER_SIZE = 260;
-    static const int TARGET_WIDTH = 640;
-    static const int TARGET_HEIGHT = 480;
 
     CDx8Font();
     ~CDx8Font() override;

@@ -237,6 +237,34 @@ TEST_F(Win32FileTest, MissingFilesAndDirectoriesDoNotOpen) {
         INVALID_HANDLE_VALUE);
 }
 
+TEST_F(Win32FileTest, ServedBytesOpenUnderTheirNameOnly) {
+    const char bytes[] = "served\0bytes";
+    seam::ServeFileFromMemory("served.png", bytes, sizeof bytes - 1);
+    HANDLE served = Open("served.png");
+    HANDLE onDisk = Open(m_Name.c_str());
+    seam::ServeFileFromMemory(nullptr, nullptr, 0);
+    ASSERT_NE(served, INVALID_HANDLE_VALUE);
+    ASSERT_NE(onDisk, INVALID_HANDLE_VALUE);
+    char buffer[32] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(served, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), std::string(bytes, sizeof bytes - 1));
+    EXPECT_TRUE(ReadFile(onDisk, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "0123456789");
+    EXPECT_TRUE(CloseHandle(served));
+    EXPECT_TRUE(CloseHandle(onDisk));
+    // No longer served, and no such file on disk.
+    EXPECT_EQ(Open("served.png"), INVALID_HANDLE_VALUE);
+
+    seam::ServeFileFromMemory("empty.png", bytes, 0);
+    HANDLE empty = Open("empty.png");
+    seam::ServeFileFromMemory(nullptr, nullptr, 0);
+    ASSERT_NE(empty, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ReadFile(empty, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(CloseHandle(empty));
+}
+
 TEST(Win32Module, OnlyTheProgramItselfHasAHandle) {
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
     EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(nullptr));
