@@ -153,7 +153,10 @@ int CBmp::ReadOtherLayout(std::FILE* file) {
     else
         std::memcpy(m_Masks, bits == 16 ? RGB555_MASKS : RGB888_MASKS, sizeof m_Masks);
     long long stride = ((long long)m_Width * bits + 31) / 32 * 4;
-    if (SeekTo(file, m_FileHeader.bfOffBits)) ReadPixels(file, stride, stride * m_Height);
+    // Rows no block could hold are not there to read; their size might not
+    // even be a number.
+    long long rows = stride <= MAX_BLOCK_BYTES ? stride * m_Height : 0;
+    if (SeekTo(file, m_FileHeader.bfOffBits)) ReadPixels(file, stride, rows);
     return BMP_LOADED;
 }
 

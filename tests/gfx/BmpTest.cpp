@@ -233,6 +233,13 @@ TEST_F(BmpTest, ShortOrForgedFilesKeepTheirSizeAndThePixelsPresent) {
              Put32(b, 22, 0x7FFFFFFF);
          },
          0x7FFFFFFF, 0x7FFFFFFF, {{0, 0, NONE}}},
+        {"huge width and height, 32 bits",
+         [](Bytes& b) {
+             Put16(b, 28, 32);
+             Put32(b, 18, 0x7FFFFFFF);
+             Put32(b, 22, 0x7FFFFFFF);
+         },
+         0x7FFFFFFF, 0x7FFFFFFF, {{0, 0, NONE}}},
         {"cut inside the rows", [](Bytes& b) { b.resize(60); }, 4, 3,
          {{0, 0, NONE}, {0, 2, at(0, 2)}, {1, 2, at(1, 2)}, {2, 2, NONE}}},
         {"pixel offset beyond the file",
