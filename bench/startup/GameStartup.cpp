@@ -6,6 +6,7 @@
 // to SDL's offscreen host, so the X server's own time is not counted.
 #include <windows.h>
 
+#include <dinput.h>
 #include <PlatformSeam.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@
 namespace {
 
 const int MEASURED_FRAMES = 600;
-const int JUMP_KEYS[] = {KEY_S, KEY_D, KEY_Z, KEY_C};
+const int JUMP_KEYS[] = {DIK_S, DIK_D, DIK_Z, DIK_C};
 const double JUMP_LANES[] = {-1, 1, -2, 2};
 const double JUMP_ROWS[] = {2, 2, 1, 1};
 
@@ -67,7 +68,7 @@ void OnWorkFrame(const seam::PresentedFrame&) {
         g_FrameMicros.push_back(now - g_LastPresent);
     }
     g_Presented++;
-    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? KEY_Z : -1);
+    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? DIK_Z : -1);
     if (g_Mode == MODE_RUN && g_ModeTimer == 0) Hold(g_Presented % 2 ? SafeJump() : -1);
     if (static_cast<int>(g_FrameMicros.size()) >= MEASURED_FRAMES) {
         std::sort(g_FrameMicros.begin(), g_FrameMicros.end());
