@@ -1,9 +1,9 @@
 // The game's rules: title, ready countdown, run and game over; four knight
 // jumps on Z, S, D and C; landing, the 60-second limit, score and high score.
+// Time is counted in frames, at the program's frame rate.
 #pragma once
 
-// Time is counted in frames, at the frame timer's rate.
-const int FRAMES_PER_SECOND = 60;
+#include "app/FrameTimer.h"
 
 const int MODE_TITLE = 0;
 const int MODE_READY = 1;
