@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {

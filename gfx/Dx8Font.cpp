@@ -12,23 +12,27 @@ CDx8Font::CDx8Font()
 
 CDx8Font::~CDx8Font() { Release(); }
 
+// A failure leaves the object with no font; a success, with only the new one.
 int CDx8Font::Create(IDirect3DDevice8* pDevice, int height, int width) {
     m_Init = true;
     HFONT hFont = CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                               SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "System");
     if (hFont == nullptr) {
+        Release();
         Log("CreateFont error");
         return -1;
     }
-    const HRESULT result = D3DXCreateFont(pDevice, hFont, &m_pFont);
+    ID3DXFont* pFont = nullptr;
+    const HRESULT result = D3DXCreateFont(pDevice, hFont, &pFont);
     // The D3DX font keeps its own copy of the description.
     DeleteObject(hFont);
+    Release();
     if (FAILED(result)) {
-        m_pFont = nullptr;
         Log("D3DXCreateFontIndirect FALSE");
         return -1;
     }
+    m_pFont = pFont;
     Log("CreateFont正常成功。\n");
     m_Ready = true;
     return 0;

@@ -19,7 +19,7 @@ public:
     ~CDx8Font() override;
 
     // Makes the font for the device at the GDI height and width; 0 ready,
-    // -1 failed (logged). Does not release a font that already exists.
+    // -1 failed (logged, and no font is left).
     int Create(IDirect3DDevice8* pDevice, int height, int width);
 
     // Lets go of the font; nothing is drawn until the next Create succeeds.
