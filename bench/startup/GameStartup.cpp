@@ -1,6 +1,7 @@
 // The game itself, watched from its own presented frames: the monotonic clock
 // at the first frame, then the frame rate and the peak resident memory after
-// FRAMES frames.
+// FRAMES frames. It runs in a scratch session on the working directory's
+// bmp/, so a game the user is playing keeps its log and lock.
 #include <windows.h>
 
 #include <PlatformSeam.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "bench/startup/StartupReport.h"
+#include "tools/common/ScratchSession.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ void OnStartupFrame(const seam::PresentedFrame&) {
 }  // namespace
 
 int main() {
+    CScratchSession session;
+    if (!session.Enter("tovak-bench-startup")) return 1;
     seam::ObservePresentedFrames(OnStartupFrame);
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
 }
