@@ -5,7 +5,6 @@
 
 namespace {
 
-const char LOG_FILE[] = "DEBUG.TXT";
 const char MUTEX_NAME[] = "Tovak";
 const char CLASS_NAME[] = "TovakClass";
 const char WINDOW_TITLE[] = "Tovak";
