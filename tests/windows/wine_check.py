@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Builds tovak.exe and plays it under Wine on its own Xvfb, as a user would:
-in a fresh Wine prefix and a fresh working directory holding bmp/, the
-window and its client area, the log byte for byte, the title screen, the
-countdown after Z, jumps, game over, a second instance refused, the close
-box ending the game with 0; then the display-mode switch to full screen and
-back in Wine's virtual desktop. A failure names its step; no Wine or X
-process is left behind either way.
+"""Builds tovak.exe and runs it under Wine, in a fresh Wine prefix and on an
+Xvfb of its own: first the D3DX subset's own checks; then the game, played
+as a user would from a fresh working directory holding bmp/: the window and
+its client area, the log byte for byte, the title screen, the countdown
+after Z, jumps, game over, a second instance refused, the close box ending
+the game with 0; last the display-mode switch to full screen and back in
+Wine's virtual desktop. A failure names its step; no Wine or X process is
+left behind either way.
 Usage: wine_check.py BUILD_DIR TOVAK_XTOOL"""
 
 import copy
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -274,6 +276,15 @@ def frame_extent(shot):
     return columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
 
 
+def read_line(process, timeout):
+    """The process's next line on standard output, or a failure after
+    `timeout` seconds."""
+    ready, _, _ = select.select([process.stdout], [], [], timeout)
+    if not ready:
+        raise StepFailed(f"nothing said in {timeout} s")
+    return process.stdout.readline().strip()
+
+
 def switch_display_mode(check, session):
     """The probe switches to full screen and back in a 1280 x 1024 virtual
     desktop: full screen, the desktop takes the 640 x 480 mode and the frame
@@ -297,7 +308,7 @@ def switch_display_mode(check, session):
         for state, extent in (("fullscreen", (0, 0, 640, 480)),
                               ("windowed", (320, 282, 640, 480))):
             check.step = f"the probe {state}"
-            said = probe.stdout.readline().strip()
+            said = read_line(probe, WINE_TIMEOUT)
             if said != state:
                 raise StepFailed(f"the probe said {said!r}")
             shot = session.capture(root_window(session), f"{state}.bmp")
@@ -318,6 +329,18 @@ def switch_display_mode(check, session):
             probe.wait()
 
 
+def check_d3dx(check, session):
+    """The D3DX subset's own checks, in a scratch folder of their own."""
+    check.step = "the D3DX subset"
+    folder = os.path.join(check.work, "d3dx")
+    os.mkdir(folder)
+    done = subprocess.run(["wine", exe(check, "tovak-d3dx-probe.exe")], cwd=folder,
+                          env=session.env, capture_output=True, text=True,
+                          timeout=WINE_TIMEOUT, stdin=subprocess.DEVNULL)
+    if done.returncode != 0:
+        raise StepFailed(f"status {done.returncode}: {done.stdout[-1500:]}")
+
+
 def main():
     build, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="tovak-wine-")
@@ -333,10 +356,11 @@ def main():
             shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(game_dir, "bmp"))
             session = Session(["wine", exe(check, "tovak.exe")], xtool, game_dir, xvfb.display,
                               env=wine_env(check.prefix))
+            check_d3dx(check, session)
             play_game(check, session)
             switch_display_mode(check, session)
-    except (StepFailed, subprocess.SubprocessError, OSError) as error:
-        failure = f"step '{check.step}' failed: {error}"
+    except Exception as error:  # noqa: BLE001 - whatever it was, it names its step
+        failure = f"step '{check.step}' failed: {type(error).__name__}: {error}"
     finally:
         check.end_wine()
         left = check.leftover_processes()
