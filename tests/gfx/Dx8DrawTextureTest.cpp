@@ -236,6 +236,8 @@ TEST_F(Dx8DrawTextureTest, FailedLoadIntoAnOccupiedSlotLeavesItAsItWas) {
         EXPECT_EQ(0x800507u, At(frame, 5, 7));
     }
     m_Draw.ReleaseTextures();
+    // The device still holds the texture the last sprite bound.
+    m_Device.device->SetTexture(0, nullptr);
     EXPECT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
 }
 
