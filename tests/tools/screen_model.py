@@ -43,9 +43,15 @@ def trunc(value):
     return int(value)
 
 
+def runner_left(lane):
+    """The screen column of the runner's left edge; its top is at row 392."""
+    return 320 + trunc((lane - 2) * 96) - 40
+
+
 def render(course, lane, row, cells, runner):
     """The screen for runner position (lane, row) over `course`; `cells` maps
-    a cell value to its bitmap rows, `runner` is the runner's bitmap rows."""
+    a cell value to its bitmap rows, `runner` is the runner's bitmap rows, or
+    None for the course alone."""
     screen = [[BLACK] * WIDTH for _ in range(HEIGHT)]
 
     def put(x, y, colour):
@@ -64,7 +70,9 @@ def render(course, lane, row, cells, runner):
                     texel = bitmap[y][x]
                     if texel != WHITE:
                         put(left + x, top + y, texel)
-    left = 320 + trunc((lane - 2) * 96) - 40
+    if runner is None:
+        return screen
+    left = runner_left(lane)
     for y in range(80):
         for x in range(80):
             put(left + x, 392 + y, runner[8 + y][88 - x])
