@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <initializer_list>
 
 #include <dinput.h>
@@ -10,39 +9,24 @@
 #include "game/Course.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"
+#include "tests/game/GameKeys.h"
+#include "tests/game/ProgramStart.h"
 
 namespace {
 
-// The keys reach g_Key as key events on an offscreen window, as real ones do.
 class GameRulesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        seam::UseHost(seam::Host::OFFSCREEN);
-        ASSERT_NE(seam::OpenInputWindow(), nullptr);
-    }
+    static void SetUpTestSuite() { ASSERT_NE(GameInputWindow(), nullptr); }
 
     void SetUp() override {
         Frame({});
         Frame({});  // every key counter back to up
-        g_Mode = MODE_TITLE;
-        g_ModeTimer = 0;
-        g_Score = 0;
-        g_HiScore = START_HISCORE;
-        g_TimeLeft = RUN_FRAMES;
-        g_Lane = 2.0;
-        g_Row = 0.0;
-        g_StepLane = g_StepRow = 0.0;
-        g_HoldZ = g_HoldS = g_HoldD = g_HoldC = 0;
-        std::memset(g_Course, 0, sizeof g_Course);
-        g_RandomState = 1;
+        RestoreProgramStart();
     }
 
     // One frame: the keyboard poll, then the game's update.
     void Frame(std::initializer_list<int> down) {
-        unsigned char state[CDx8Key::STATE_BYTES] = {};
-        for (int code : down) state[code] = 0x80;
-        seam::HoldKeys(state);
-        g_Key.Poll();
+        PollKeys(down);
         UpdateGame();
     }
 
@@ -78,12 +62,17 @@ protected:
 };
 
 TEST_F(GameRulesTest, ProgramStartsOnTheTitle) {
-    EXPECT_EQ(g_Mode, MODE_TITLE);
-    EXPECT_EQ(g_HiScore, 100);
-    EXPECT_EQ(g_Score, 0);
-    EXPECT_EQ(g_TimeLeft, 3600);
-    EXPECT_EQ(g_Lane, 2.0);
-    EXPECT_EQ(g_Row, 0.0);
+    const ProgramStart& start = StartOfProgram();
+    EXPECT_EQ(start.mode, MODE_TITLE);
+    EXPECT_EQ(start.modeTimer, 0);
+    EXPECT_EQ(start.hiScore, 100);
+    EXPECT_EQ(start.score, 0);
+    EXPECT_EQ(start.timeLeft, 3600);
+    EXPECT_EQ(start.lane, 2.0);
+    EXPECT_EQ(start.row, 0.0);
+    EXPECT_EQ(start.stepLane, 0.0);
+    EXPECT_EQ(start.stepRow, 0.0);
+    EXPECT_EQ(start.holdZ + start.holdS + start.holdD + start.holdC, 0);
     Idle(200);
     EXPECT_EQ(g_Mode, MODE_TITLE);
 }
