@@ -12,6 +12,7 @@
 // of each frame's ratio to the bound measured next to it.
 #include <windows.h>
 
+#include <dinput.h>
 #include <PlatformSeam.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ namespace {
 
 const int MEASURED_FRAMES = 600;
 const std::size_t FRAME_BYTES = 640 * 480 * 4;
-const int JUMP_KEYS[] = {KEY_S, KEY_D, KEY_Z, KEY_C};
+const int JUMP_KEYS[] = {DIK_S, DIK_D, DIK_Z, DIK_C};
 const double JUMP_LANES[] = {-1, 1, -2, 2};
 const double JUMP_ROWS[] = {2, 2, 1, 1};
 
@@ -94,7 +95,7 @@ void OnFrame(const seam::PresentedFrame&) {
         g_Samples.ratio.push_back(frame / bound);
     }
     g_Presented++;
-    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? KEY_Z : -1);
+    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? DIK_Z : -1);
     if (g_Mode == MODE_RUN && g_ModeTimer == 0) Hold(g_Presented % 2 ? SafeJump() : -1);
     if (static_cast<int>(g_Samples.frame.size()) >= MEASURED_FRAMES) {
         Report();

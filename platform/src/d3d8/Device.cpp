@@ -33,6 +33,10 @@ void FillRect(CSurface& surface, LONG x1, LONG y1, LONG x2, LONG y2, DWORD raw, 
         std::memcpy(first + static_cast<std::ptrdiff_t>(y - y1) * surface.Pitch(), first, rowBytes);
 }
 
+bool Covers(const D3DRECT& r, const CSurface& surface) {
+    return r.x1 <= 0 && r.y1 <= 0 && r.x2 >= LONG(surface.Width()) && r.y2 >= LONG(surface.Height());
+}
+
 }  // namespace
 
 bool CDevice::CanUse(const D3DPRESENT_PARAMETERS& p) {
@@ -270,7 +274,11 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     for (DWORD i = 0; i < count; ++i) {
         const D3DRECT& r = rects[i];
         if (flags & D3DCLEAR_TARGET) FillRect(*m_pBackBuffer, r.x1, r.y1, r.x2, r.y2, colorRaw, layout.bytes);
-        if (flags & D3DCLEAR_ZBUFFER) FillRect(*m_pDepthBuffer, r.x1, r.y1, r.x2, r.y2, depthRaw, 2);
+        if (!(flags & D3DCLEAR_ZBUFFER)) continue;
+        if (Covers(r, *m_pDepthBuffer))
+            m_pDepthBuffer->FillLater(depthRaw);
+        else
+            FillRect(*m_pDepthBuffer, r.x1, r.y1, r.x2, r.y2, depthRaw, 2);
     }
     return D3D_OK;
 }
@@ -344,8 +352,11 @@ DrawContext CDevice::MakeDrawContext(TextureView* view) const {
         ctx.texture = view;
     }
     CSurface& bb = *m_pBackBuffer;
+    // The depth buffer is reached only when depth is tested, so a cleared
+    // one that nothing tests is never written.
+    const bool depth = m_pDepthBuffer && ctx.state.zEnable;
     ctx.target = {bb.Bits(), bb.Pitch(), int(bb.Width()), int(bb.Height()), bb.Layout(),
-                  m_pDepthBuffer ? reinterpret_cast<WORD*>(m_pDepthBuffer->Bits()) : nullptr,
+                  depth ? reinterpret_cast<WORD*>(m_pDepthBuffer->Bits()) : nullptr,
                   int(bb.Width())};
     ctx.fastPath = SpriteFastPathOn();
     return ctx;

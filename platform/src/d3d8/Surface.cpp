@@ -1,5 +1,7 @@
 #include "d3d8/Surface.h"
 
+#include <algorithm>
+
 namespace d3d8 {
 
 CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UINT height,
@@ -15,6 +17,16 @@ CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UI
       m_Usage(usage),
       m_Pool(pool),
       m_pPixels(AllocatePixels(static_cast<std::size_t>(m_Pitch) * height)) {}
+
+void CSurface::WritePendingFill() const {
+    if (!m_FillPending) return;
+    m_FillPending = false;
+    const std::size_t pixels = static_cast<std::size_t>(m_Width) * m_Height;
+    if (m_BytesPerPixel == 4)
+        std::fill_n(reinterpret_cast<DWORD*>(m_pPixels.get()), pixels, m_PendingRaw);
+    else
+        std::fill_n(reinterpret_cast<WORD*>(m_pPixels.get()), pixels, static_cast<WORD>(m_PendingRaw));
+}
 
 HRESULT CSurface::QueryInterface(REFIID, void** ppvObject) {
     if (ppvObject) *ppvObject = nullptr;
@@ -72,6 +84,7 @@ HRESULT CSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD
         left = pRect->left;
         top = pRect->top;
     }
+    WritePendingFill();
     m_Locked = true;
     pLockedRect->Pitch = m_Pitch;
     pLockedRect->pBits = m_pPixels.get() + static_cast<std::size_t>(top) * m_Pitch +
