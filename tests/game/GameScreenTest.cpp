@@ -2,6 +2,7 @@
 
 #include <d3d8.h>
 #include <d3dx8.h>
+#include <dinput.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,16 @@ public:
     HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
+    HRESULT GetDevice(LPDIRECT3DDEVICE8*) override { return E_NOTIMPL; }
+    HRESULT GetLogFont(LOGFONT*) override { return E_NOTIMPL; }
+    HRESULT Begin() override { return D3D_OK; }
+    HRESULT End() override { return D3D_OK; }
+    HRESULT OnLostDevice() override { return D3D_OK; }
+    HRESULT OnResetDevice() override { return D3D_OK; }
+    INT DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override {
+        ADD_FAILURE() << "the game prints single-byte text only";
+        return 0;
+    }
     INT DrawTextA(LPCSTR text, INT count, LPRECT rect, DWORD, D3DCOLOR) override {
         m_Lines.push_back({count < 0 ? std::string(text) : std::string(text, count),
                            static_cast<int>(rect->left), static_cast<int>(rect->top)});
@@ -153,7 +164,7 @@ TEST_F(GameScreenTest, EachModePrintsItsLinesInOrderAndPlace) {
 // time limit ends, as the player sees the lines frame by frame.
 TEST_F(GameScreenTest, ARunFromProgramStartShowsTheTimeFrom60To0) {
     EXPECT_EQ(Frame(), (std::vector<Line>{TITLE, Hi(100), Score(0), Time("TIME 60")}));
-    EXPECT_EQ(Frame({KEY_Z}),
+    EXPECT_EQ(Frame({DIK_Z}),
               (std::vector<Line>{Ready("READY? 60"), Hi(100), Score(0), Time("TIME 60")}));
     for (int frame = 0; frame < 49; ++frame) Frame();
     EXPECT_EQ(Frame(), (std::vector<Line>{Ready("READY? 10"), Hi(100), Score(0), Time("TIME 60")}));
