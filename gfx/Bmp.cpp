@@ -22,6 +22,13 @@ long long BytesLeft(std::FILE* file) {
     return end > here ? end - here : 0;
 }
 
+// Reads up to `bytes` bytes one byte at a time, so that a short file leaves
+// exactly what it held at the front and the rest of the buffer as it was;
+// the amount read is not needed.
+void ReadUpTo(void* buffer, std::size_t bytes, std::FILE* file) {
+    [[maybe_unused]] std::size_t read = std::fread(buffer, 1, bytes, file);
+}
+
 DWORD OpaqueColor(BYTE red, BYTE green, BYTE blue) {
     return 0xFF000000u | (DWORD)red << 16 | (DWORD)green << 8 | (DWORD)blue;
 }
@@ -46,12 +53,12 @@ int CBmp::LoadBmp(const char* fileName) {
     }
     std::memset(&m_Info, 0, sizeof m_Info);
     std::memset(&m_FileHeader, 0, sizeof m_FileHeader);
-    std::fread(&m_FileHeader, FILE_HEADER_BYTES, 1, file);
+    ReadUpTo(&m_FileHeader, FILE_HEADER_BYTES, file);
     if (m_FileHeader.bfType != BMP_SIGNATURE) {
         std::fclose(file);
         return BMP_NOT_BITMAP;
     }
-    std::fread(&m_Info.bmiHeader, INFO_HEADER_BYTES, 1, file);
+    ReadUpTo(&m_Info.bmiHeader, INFO_HEADER_BYTES, file);
     m_Width = m_Info.bmiHeader.biWidth;
     m_Height = m_Info.bmiHeader.biHeight;
 
@@ -61,7 +68,7 @@ int CBmp::LoadBmp(const char* fileName) {
         dataSize = (long long)m_FileHeader.bfSize - TRUE_COLOR_DATA_OFFSET;
     } else if (bits == PALETTE_BITS) {
         m_PaletteCount = PALETTE_ENTRIES;
-        std::fread(m_Info.bmiColors, sizeof(RGBQUAD), PALETTE_ENTRIES, file);
+        ReadUpTo(m_Info.bmiColors, sizeof m_Info.bmiColors, file);
         dataSize = (long long)m_FileHeader.bfSize - m_FileHeader.bfOffBits;
     }
     int result = BMP_UNREADABLE;
@@ -87,7 +94,7 @@ int CBmp::ReadPixels(std::FILE* file, long long dataSize) {
     if (!m_pData) return BMP_UNREADABLE;
     m_DataSize = (LONG)block;
     m_Stride = (LONG)stride;
-    std::fread(m_pData, 1, (size_t)block, file);
+    ReadUpTo(m_pData, (size_t)block, file);
     return BMP_LOADED;
 }
 

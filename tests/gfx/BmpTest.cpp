@@ -146,6 +146,16 @@ TEST_F(BmpTest, UnsafeFieldsAreRefusedWithoutPixels) {
     }
 }
 
+// What a short file holds is read; the rest of the header stays zeroed.
+TEST_F(BmpTest, FileCutInsideTheInfoHeaderKeepsTheFieldsItHolds) {
+    Bytes b = MakeBmp24(4, 3, Gradient);
+    b.resize(26);
+    EXPECT_EQ(3, Load(b));
+    EXPECT_EQ(4, m_Bmp.GetWidth());
+    EXPECT_EQ(3, m_Bmp.GetHeight());
+    EXPECT_EQ(0, m_Bmp.m_Info.bmiHeader.biBitCount);
+}
+
 TEST_F(BmpTest, PalettisedDataOffsetBeyondTheFileSizeIsRefused) {
     Bytes b = MakeBmp8(4, 4, GreyPalette(), [](int, int) { return (std::uint8_t)1; });
     Put32(b, 10, (std::uint32_t)b.size() + 1);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -25,7 +26,8 @@ protected:
         setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
     }
     void TearDown() override {
-        std::system(("rm -rf " + m_Dir).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Dir, ignored);
         unsetenv("XDG_RUNTIME_DIR");
     }
 
