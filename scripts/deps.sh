@@ -8,6 +8,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xdotool x11-utils x11-apps
+  devscripts
 )
 
 missing=()
