@@ -155,6 +155,8 @@ bool HasDisplay() {
            SDL_strcmp(driver, "dummy") != 0;
 }
 
+bool CanShowWindows() { return g_Host == seam::Host::OFFSCREEN ? EnsureVideo() : HasDisplay(); }
+
 SDL_Window* SdlWindow(HWND hWnd) {
     win32::Window* window = win32::FindWindow(hWnd);
     return window == nullptr ? nullptr : window->sdl;

@@ -42,8 +42,9 @@ protected:
 
     Child Start(const char* mode) { return StartProgram(APP_PROBE, mode); }
 
-    // `argument` may be null.
-    Child StartProgram(const char* program, const char* argument) {
+    // `argument` may be null. Without `display` the program has no X or
+    // Wayland display named to reach.
+    Child StartProgram(const char* program, const char* argument, bool display = true) {
         int in[2], out[2];
         Child child;
         if (pipe(in) != 0 || pipe(out) != 0) return child;
@@ -55,6 +56,13 @@ protected:
             close(out[0]);
             if (chdir(m_WorkDir.c_str()) != 0) _exit(101);
             setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
+            if (!display) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+            }
+            // Kept across exec: a hung program ends before the test's own
+            // alarm, so it never outlives the test.
+            alarm(20);
             execl(program, program, argument, static_cast<char*>(nullptr));
             _exit(102);
         }
@@ -124,6 +132,17 @@ TEST_F(InstanceTest, TheGameItselfExitsWithStatus255AsASecondInstance) {
     EXPECT_EQ(Finish(game), 255);
     EXPECT_FALSE(std::ifstream(LogPath()).good());
     EXPECT_EQ(Finish(first), 0);
+}
+
+// SDL would fall back to its offscreen driver, where the game would run on
+// unseen; its window creation fails instead.
+TEST_F(InstanceTest, TheGameWithNoDisplayToReachFailsItsWindowAndEnds) {
+    Child game = StartProgram(TOVAK, nullptr, false);
+    EXPECT_EQ(ReadAll(game), "");
+    EXPECT_EQ(Finish(game), 255);
+    std::ifstream log(LogPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}),
+              "CApp::Create CreateWindowEx Failed.\n");
 }
 
 TEST_F(InstanceTest, TheMutexGoesWithItsProcessEvenAfterACrash) {
