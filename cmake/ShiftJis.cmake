@@ -1,0 +1,11 @@
+# tovak_shift_jis_sources(TARGET file...): the target's files whose string
+# literals hold Japanese text, compiled so that the text becomes the
+# Shift-JIS bytes the program writes. Only GCC (mingw-w64's g++ included)
+# converts literals; clang builds nothing but the fuzz targets, which never
+# look at those bytes. Files are relative to the calling CMakeLists.txt.
+function(tovak_shift_jis_sources target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND
+                 PROPERTY COMPILE_OPTIONS -fexec-charset=CP932)
+  endif()
+endfunction()
