@@ -1,10 +1,10 @@
 #include "app/App.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-const char LOG_FILE[] = "DEBUG.TXT";
 const char MUTEX_NAME[] = "Tovak";
 const char CLASS_NAME[] = "TovakClass";
 const char WINDOW_TITLE[] = "Tovak";

@@ -9,6 +9,7 @@
 
 class CApp : public CLogBase {
 public:
+    // The client area, which a Direct3D application's back buffer fills.
     static const int CLIENT_WIDTH = 640;
     static const int CLIENT_HEIGHT = 480;
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/ReleaseInterface.h"
+
 CDx8App::CDx8App()
     : m_Quit(false),
       m_pD3D(nullptr),
@@ -20,14 +22,8 @@ CDx8App::CDx8App()
 
 CDx8App::~CDx8App() {
     // The device before the object that made it.
-    if (m_pDevice != nullptr) {
-        m_pDevice->Release();
-        m_pDevice = nullptr;
-    }
-    if (m_pD3D != nullptr) {
-        m_pD3D->Release();
-        m_pD3D = nullptr;
-    }
+    ReleaseInterface(m_pDevice);
+    ReleaseInterface(m_pD3D);
 }
 
 LRESULT CDx8App::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 
 #include "app/Dx8App.h"
 #include "app/FrameTimer.h"
+#include "app/ReleaseInterface.h"
 #include "game/GameScreen.h"
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"
@@ -35,6 +36,6 @@ void CDx8App::SaveCapture(IDirect3DDevice8* device) {
     IDirect3DSurface8* target = nullptr;
     device->GetRenderTarget(&target);
     D3DXSaveSurfaceToFileA(m_CaptureFile, D3DXIFF_BMP, target, nullptr, nullptr);
-    if (target) target->Release();
+    ReleaseInterface(target);
     m_Capture = false;
 }

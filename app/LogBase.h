@@ -6,6 +6,8 @@ class CLogBase {
 public:
     static const int PATH_SIZE = 256;
     static const int BUFFER_SIZE = 256;
+    // The one log that every framework object writes, in the working directory.
+    static constexpr char LOG_FILE[] = "DEBUG.TXT";
 
     explicit CLogBase(const char* path);
     virtual ~CLogBase();

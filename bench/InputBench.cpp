@@ -1,6 +1,7 @@
 // One frame's input: both pads and the keyboard polled, as the frame step
 // does, on the offscreen host with two virtual controllers attached and a
-// key held; with the count of heap allocations (operator new) per frame.
+// key held; with the count of heap allocations (operator new) and of passes
+// of the event pump per frame.
 #include <benchmark/benchmark.h>
 
 #include <dinput.h>
@@ -12,6 +13,9 @@
 
 namespace {
 
+long g_Pumps = 0;
+void CountPump() { ++g_Pumps; }
+
 // Made once: the pads' set-up happens once per process, and Google
 // Benchmark calls the benchmark function more than once.
 struct InputRig {
@@ -22,6 +26,7 @@ struct InputRig {
 
     InputRig() {
         seam::UseHost(seam::Host::OFFSCREEN);
+        seam::OnPump(CountPump);
         ready = seam::OpenInputWindow() != nullptr && seam::AttachJoystick() >= 0 &&
                 seam::AttachJoystick() >= 0;
         seam::SetJoystickButton(0, 0, true);
@@ -44,13 +49,14 @@ void BM_InputPollsPerFrame(benchmark::State& state) {
         return;
     }
     long frames = 0;
-    const long before = g_Allocations;
+    const long before = g_Allocations, pumpsBefore = g_Pumps;
     for (auto _ : state) {
         rig.Frame();
         ++frames;
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(double(g_Allocations - before) / double(frames));
+    state.counters["pumps_per_frame"] = benchmark::Counter(double(g_Pumps - pumpsBefore) / double(frames));
     if (rig.key.GetState(DIK_Z) != BUTTON_HELD || rig.pad0.Counters().GetState(4) != BUTTON_HELD) {
         state.SkipWithError("the held key or button was not read");
     }

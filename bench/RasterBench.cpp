@@ -1,9 +1,11 @@
 // The game's busiest scene, rendered three ways in one run: on our software
-// device; with SDL2's software renderer (SDL_RenderGeometry, the same
-// textures and blending); and as the bound, a memset of the back buffer and
-// of the depth buffer (the frame clears both) and a memcpy of the bytes the
-// sprites write. Clear, 30 course cells of 96 x 96
-// from 128 x 128 keyed textures, one mirrored 80 x 80 runner, alpha blending.
+// device; with SDL2's software renderer on its rectangle path
+// (SDL_RenderCopyEx, the same textures and blending); and as the bound, a
+// memset of the back buffer and of the depth buffer (the frame clears both)
+// and a memcpy of the bytes the sprites write. Clear, 30 course cells of
+// 96 x 96 from 128 x 128 keyed textures, one mirrored 80 x 80 runner, alpha
+// blending. Next to them, in the same run, the game's four lines of text
+// printed through CDx8Font, with the heap allocations each frame makes.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/AllocationCount.h"
+#include "bench/GameText.h"
 #include "tests/platform/D3dTestDevice.h"
 
 namespace {
@@ -92,7 +96,7 @@ void BM_OurDevice(benchmark::State& state) {
     for (IDirect3DTexture8* tex : textures) tex->Release();
 }
 
-void BM_Sdl2SoftwareRenderer(benchmark::State& state) {
+void BM_Sdl2RenderCopyEx(benchmark::State& state) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     if (!renderer) {
@@ -109,20 +113,14 @@ void BM_Sdl2SoftwareRenderer(benchmark::State& state) {
         SDL_FreeSurface(s);
     }
     const auto scene = Scene();
-    const int indices[6] = {0, 1, 2, 1, 3, 2};
     for (auto _ : state) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_RenderClear(renderer);
         for (const Sprite& s : scene) {
-            float u0 = float(s.sx) / TEX, u1 = float(s.sx + s.w) / TEX;
-            const float v0 = float(s.sy) / TEX, v1 = float(s.sy + s.h) / TEX;
-            if (s.flags & 1) std::swap(u0, u1);
-            const float l = float(s.cx - s.w / 2), r = float(s.cx + s.w / 2);
-            const float t = float(s.cy - s.h / 2), b = float(s.cy + s.h / 2);
-            const SDL_Color white = {255, 255, 255, 255};
-            const SDL_Vertex v[4] = {{{l, t}, white, {u0, v0}}, {{r, t}, white, {u1, v0}},
-                                     {{l, b}, white, {u0, v1}}, {{r, b}, white, {u1, v1}}};
-            SDL_RenderGeometry(renderer, textures[s.texture], v, 4, indices, 6);
+            const SDL_Rect source{s.sx, s.sy, s.w, s.h};
+            const SDL_Rect place{s.cx - s.w / 2, s.cy - s.h / 2, s.w, s.h};
+            const SDL_RendererFlip flip = (s.flags & 1) ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+            SDL_RenderCopyEx(renderer, textures[s.texture], &source, &place, 0.0, nullptr, flip);
         }
         SDL_RenderFlush(renderer);
         benchmark::ClobberMemory();
@@ -146,9 +144,29 @@ void BM_MemsetMemcpyBound(benchmark::State& state) {
     state.counters["sprite_bytes"] = double(written);
 }
 
+void BM_GameTextLines(benchmark::State& state) {
+    d3dtest::TestDevice device;
+    CDx8Font font;
+    if (device.device == nullptr || font.Create(device.device, 10, 0) != 0) {
+        state.SkipWithError("no font");
+        return;
+    }
+    font.Print(0, 0, "0123456789");  // every glyph the loop draws has been seen
+    PrintGameText(font, 0);
+    int frame = 0;
+    const long before = g_Allocations;
+    for (auto _ : state) {
+        PrintGameText(font, frame++);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(double(g_Allocations - before) / double(frame));
+}
+
 BENCHMARK(BM_OurDevice)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Sdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sdl2RenderCopyEx)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemsetMemcpyBound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameTextLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,7 +12,6 @@ namespace {
 const int SLOT_HOLE = CELL_HOLE + 1;
 const int SLOT_FLOOR = CELL_FLOOR + 1;
 const int SLOT_RUNNER = 3;
-const D3DCOLOR KEY_OPAQUE_WHITE = 0xFFFFFFFF;
 
 const int CELL_SIZE = 96;
 const int FIRST_LANE_X = 128;
@@ -71,8 +70,8 @@ void DrawValues() {
 }  // namespace
 
 int LoadGameTextures() {
-    g_Draw.CreateTexture(SLOT_HOLE, "bmp/map1.bmp", KEY_OPAQUE_WHITE);
-    g_Draw.CreateTexture(SLOT_FLOOR, "bmp/map0.bmp", KEY_OPAQUE_WHITE);
+    g_Draw.CreateTexture(SLOT_HOLE, "bmp/map1.bmp", OPAQUE_WHITE);
+    g_Draw.CreateTexture(SLOT_FLOOR, "bmp/map0.bmp", OPAQUE_WHITE);
     g_Draw.CreateTexture(SLOT_RUNNER, "bmp/player.bmp", 0);
     return 0;
 }

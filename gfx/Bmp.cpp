@@ -35,7 +35,7 @@ DWORD OpaqueColor(BYTE red, BYTE green, BYTE blue) {
 
 }  // namespace
 
-CBmp::CBmp() : CLogBase("DEBUG.TXT"), m_Width(0), m_Stride(0), m_Height(0), m_DataSize(0),
+CBmp::CBmp() : CLogBase(LOG_FILE), m_Width(0), m_Stride(0), m_Height(0), m_DataSize(0),
                m_pData(nullptr), m_PaletteCount(0) {
     std::memset(&m_Info, 0, sizeof m_Info);
     std::memset(&m_FileHeader, 0, sizeof m_FileHeader);

@@ -6,8 +6,6 @@
 
 namespace {
 
-const UINT BACK_BUFFER_WIDTH = 640;
-const UINT BACK_BUFFER_HEIGHT = 480;
 const UINT BACK_BUFFER_COUNT = 2;
 
 struct SDeviceTry {
@@ -28,8 +26,8 @@ const SDeviceTry DEVICE_TRIES[] = {
 
 void FillPresentParams(D3DPRESENT_PARAMETERS* params, D3DFORMAT format, BOOL windowed) {
     std::memset(params, 0, sizeof *params);
-    params->BackBufferWidth = BACK_BUFFER_WIDTH;
-    params->BackBufferHeight = BACK_BUFFER_HEIGHT;
+    params->BackBufferWidth = CApp::CLIENT_WIDTH;
+    params->BackBufferHeight = CApp::CLIENT_HEIGHT;
     params->BackBufferFormat = format;
     params->BackBufferCount = BACK_BUFFER_COUNT;
     params->MultiSampleType = D3DMULTISAMPLE_NONE;

@@ -29,6 +29,9 @@ int CDx8App::ChangeWindow() {
     // Everything in the default pool goes before the reset.
     g_Font.Release();
     g_Draw.ReleaseTextures();
+    // The device holds the texture the last sprite bound to stage 0, and
+    // Reset fails while any default-pool texture lives.
+    m_pDevice->SetTexture(0, nullptr);
 
     if (!s_FullScreenFormatChosen) {
         FindFullScreenFormat(m_pDevice, &m_FullScreenParams, m_DisplayMode.Format);

@@ -1,22 +1,16 @@
 #include "gfx/Dx8Draw.h"
 
-#include "gfx/ReleaseInterface.h"
-
-namespace {
-
-const D3DCOLOR WHITE = 0xFFFFFFFF;
-
-}  // namespace
+#include "app/ReleaseInterface.h"
 
 CDx8Draw::CDx8Draw()
-    : CLogBase("DEBUG.TXT"), m_pDevice(nullptr), m_pBackBuffer(nullptr), m_pDepthBuffer(nullptr),
+    : CLogBase(LOG_FILE), m_pDevice(nullptr), m_pBackBuffer(nullptr), m_pDepthBuffer(nullptr),
       m_Init(false), m_Ready(false), m_pDisplayMode(nullptr), m_pPresentParams(nullptr),
       m_ClearColor(0), m_CanRenderTarget(false) {
     for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {
         m_pTexture[slot] = nullptr;
         m_TexWidth[slot] = 1;
         m_TexHeight[slot] = 1;
-        for (D3DCOLOR& corner : m_VertexColor[slot]) corner = WHITE;
+        for (D3DCOLOR& corner : m_VertexColor[slot]) corner = OPAQUE_WHITE;
         m_TexFile[slot][0] = '\0';
         m_ColorKey[slot] = 0;
         m_Loaded[slot] = false;

@@ -13,6 +13,9 @@ const int TEXTURE_SLOTS = 32;
 const int TEXTURE_FILE_SIZE = 256;  // bytes of a recorded file name, terminator included
 const int MAX_TEXTURE_SIDE = 8192;  // the largest power of two a texture side is rounded to
 
+// The sprites' default corner colour and the text's colour.
+const D3DCOLOR OPAQUE_WHITE = 0xFFFFFFFF;
+
 // Colour-key arguments of CreateTexture; any other value is used as it is.
 const D3DCOLOR COLORKEY_FROM_BITMAP = 0x00FFFFFF;  // the bitmap's top-left pixel
 const D3DCOLOR COLORKEY_BLACK = 0xFF000000;

@@ -4,26 +4,36 @@
 
 #include <cstring>
 
+#include "app/ReleaseInterface.h"
 #include "gfx/Bmp.h"
 #include "gfx/PngSize.h"
-#include "gfx/ReleaseInterface.h"
 
 int CDx8Draw::CreateTexture(unsigned int slot, const char* fileName, D3DCOLOR colorKey) {
     if (!m_Init || !m_Ready || slot >= (unsigned int)TEXTURE_SLOTS) return -1;
     // A name cut to fit the record would reload another file after a reset.
     if (std::strlen(fileName) >= (size_t)TEXTURE_FILE_SIZE) return -1;
-    ReleaseInterface(m_pTexture[slot]);
+    const INT oldWidth = m_TexWidth[slot];
+    const INT oldHeight = m_TexHeight[slot];
     m_TexWidth[slot] = 1;
     m_TexHeight[slot] = 1;
     D3DCOLOR key = SizeFromFile(slot, fileName, colorKey);
 
     DWORD usage = m_CanRenderTarget ? D3DUSAGE_RENDERTARGET : 0;
+    IDirect3DTexture8* texture = nullptr;
     HRESULT result = D3DXCreateTextureFromFileExA(
         m_pDevice, fileName, m_TexWidth[slot], m_TexHeight[slot], 0, usage, D3DFMT_A8R8G8B8,
-        D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_LINEAR, key, nullptr, nullptr,
-        &m_pTexture[slot]);
-    if (FAILED(result)) return -1;
-
+        D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_LINEAR, key, nullptr, nullptr, &texture);
+    if (FAILED(result)) {
+        // A texture the slot still holds keeps the sizes its coordinates divide by.
+        if (m_pTexture[slot] != nullptr) {
+            m_TexWidth[slot] = oldWidth;
+            m_TexHeight[slot] = oldHeight;
+        }
+        return -1;
+    }
+    // The old texture goes only now, so a failed load leaves the slot as it was.
+    ReleaseInterface(m_pTexture[slot]);
+    m_pTexture[slot] = texture;
     m_ColorKey[slot] = key;
     // RestoreTextures passes the slot's own record back in.
     if (fileName != m_TexFile[slot]) std::strcpy(m_TexFile[slot], fileName);

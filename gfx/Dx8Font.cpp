@@ -3,38 +3,43 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/App.h"
+#include "app/ReleaseInterface.h"
+#include "gfx/Dx8Draw.h"
+
 CDx8Font::CDx8Font()
-    : CLogBase("DEBUG.TXT"), m_pFont(0), m_Color(0xFFFFFFFF), m_Init(false), m_Ready(false) {}
+    : CLogBase(LOG_FILE), m_pFont(nullptr), m_Color(OPAQUE_WHITE), m_Init(false), m_Ready(false) {}
 
 CDx8Font::~CDx8Font() { Release(); }
 
+// A failure leaves the object with no font; a success, with only the new one.
 int CDx8Font::Create(IDirect3DDevice8* pDevice, int height, int width) {
     m_Init = true;
     HFONT hFont = CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                               SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "System");
-    if (hFont == 0) {
+    if (hFont == nullptr) {
+        Release();
         Log("CreateFont error");
         return -1;
     }
-    const HRESULT result = D3DXCreateFont(pDevice, hFont, &m_pFont);
+    ID3DXFont* pFont = nullptr;
+    const HRESULT result = D3DXCreateFont(pDevice, hFont, &pFont);
     // The D3DX font keeps its own copy of the description.
     DeleteObject(hFont);
+    Release();
     if (FAILED(result)) {
-        m_pFont = 0;
         Log("D3DXCreateFontIndirect FALSE");
         return -1;
     }
+    m_pFont = pFont;
     Log("CreateFont正常成功。\n");
     m_Ready = true;
     return 0;
 }
 
 void CDx8Font::Release() {
-    if (m_pFont != 0) {
-        m_pFont->Release();
-        m_pFont = 0;
-    }
+    ReleaseInterface(m_pFont);
     m_Ready = false;
 }
 
@@ -45,7 +50,8 @@ int CDx8Font::Print(int x, int y, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    RECT rect = {x, y, TARGET_WIDTH, TARGET_HEIGHT};
+    // The back buffer fills the client area.
+    RECT rect = {x, y, CApp::CLIENT_WIDTH, CApp::CLIENT_HEIGHT};
     m_pFont->DrawTextA(text, -1, &rect, DT_EXPANDTABS | DT_LEFT | DT_TOP, m_Color);
     return 0;
 }

@@ -14,14 +14,12 @@ class CDx8Font : public CLogBase {
 public:
     // Formatted text longer than PRINT_BUFFER_SIZE - 1 bytes is cut there.
     static const int PRINT_BUFFER_SIZE = 260;
-    static const int TARGET_WIDTH = 640;
-    static const int TARGET_HEIGHT = 480;
 
     CDx8Font();
     ~CDx8Font() override;
 
     // Makes the font for the device at the GDI height and width; 0 ready,
-    // -1 failed (logged). Does not release a font that already exists.
+    // -1 failed (logged, and no font is left).
     int Create(IDirect3DDevice8* pDevice, int height, int width);
 
     // Lets go of the font; nothing is drawn until the next Create succeeds.

@@ -1,5 +1,7 @@
 #include "input/Dx8Key.h"
 
+#include "app/ReleaseInterface.h"
+
 namespace {
 
 const DWORD COOPERATIVE_FLAGS = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
@@ -7,7 +9,7 @@ const DWORD COOPERATIVE_FLAGS = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
 }  // namespace
 
 CDx8Key::CDx8Key()
-    : CLogBase("DEBUG.TXT"),
+    : CLogBase(LOG_FILE),
       m_pInput(nullptr),
       m_pDevice(nullptr),
       m_hInstance(nullptr),
@@ -78,11 +80,7 @@ int CDx8Key::Read() {
 
 void CDx8Key::ReleaseInput() {
     if (m_pInput == nullptr) return;
-    if (m_pDevice != nullptr) {
-        m_pDevice->Unacquire();
-        m_pDevice->Release();
-        m_pDevice = nullptr;
-    }
-    m_pInput->Release();
-    m_pInput = nullptr;
+    if (m_pDevice != nullptr) m_pDevice->Unacquire();
+    ReleaseInterface(m_pDevice);
+    ReleaseInterface(m_pInput);
 }

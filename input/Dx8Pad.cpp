@@ -1,5 +1,7 @@
 #include "input/Dx8Pad.h"
 
+#include "app/ReleaseInterface.h"
+
 namespace {
 
 const char DEVICES_PROPERTY[] = "joysticks";
@@ -17,7 +19,7 @@ BYTE CDx8Pad::s_InitTried;
 int CDx8Pad::s_PadCount;
 int CDx8Pad::s_EnumIndex;
 
-CDx8Pad::CDx8Pad() : CLogBase("DEBUG.TXT"), m_pInput(nullptr), m_PadIndex(s_PadCount) {
+CDx8Pad::CDx8Pad() : CLogBase(LOG_FILE), m_pInput(nullptr), m_PadIndex(s_PadCount) {
     if (s_PadCount < PAD_SLOTS) ++s_PadCount;
     // A pad beyond the two slots has no entry to clear and never reads.
     if (m_PadIndex < PAD_SLOTS) {
@@ -153,11 +155,8 @@ void CDx8Pad::MarkInputs(const DIJOYSTATE& state) {
 void CDx8Pad::ReleaseInput() {
     if (m_pInput == nullptr) return;
     for (LPDIRECTINPUTDEVICE8& device : s_Device) {
-        if (device == nullptr) continue;
-        device->Unacquire();
-        device->Release();
-        device = nullptr;
+        if (device != nullptr) device->Unacquire();
+        ReleaseInterface(device);
     }
-    m_pInput->Release();
-    m_pInput = nullptr;
+    ReleaseInterface(m_pInput);
 }

@@ -1,36 +1,29 @@
 // The yardstick for the game's start-up: the least an SDL2 program does to put
-// a 640 x 480 frame on the screen through an SDL renderer. Prints the
-// monotonic clock at its first presented frame, then presents FRAMES frames and
-// prints its peak resident memory and the median time of a frame.
+// a 640 x 480 frame on the screen the way the game does, through the window
+// surface in memory with framebuffer acceleration off and no renderer, so no
+// OpenGL is loaded. Prints the monotonic clock at its first frame,
+// then presents FRAMES frames and prints its peak resident memory.
 #include <SDL.h>
-
-#include <algorithm>
-#include <vector>
 
 #include "bench/startup/StartupReport.h"
 
 int main(int, char**) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer) return 1;
-    std::vector<double> frameMicros;
-    double last = startup::NowMicros();
+    if (!window) return 1;
     for (int frame = 0; frame < startup::FRAMES; frame++) {
         SDL_PumpEvents();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        if (!screen) return 1;
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        // Reported where the game reports its own: the frame made, before it
+        // is copied to the screen.
         if (frame == 0) startup::ReportFirstFrame();
-        double now = startup::NowMicros();
-        if (frame > 0) frameMicros.push_back(now - last);
-        last = now;
+        if (SDL_UpdateWindowSurface(window) != 0) return 1;
     }
     startup::ReportPeakMemory();
-    std::sort(frameMicros.begin(), frameMicros.end());
-    std::printf("frame-work-median-us %.1f\n", frameMicros[frameMicros.size() / 2]);
-    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

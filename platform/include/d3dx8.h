@@ -3,6 +3,7 @@
 #pragma once
 
 #include <d3d8.h>
+#include <wingdi.h>
 
 #define D3DX_DEFAULT ((UINT)-1)
 
@@ -39,11 +40,23 @@ typedef struct _D3DXIMAGE_INFO {
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 } D3DXIMAGE_INFO;
 
+// D3DX 8's font interface, its methods in their published order.
 struct ID3DXFont : public IUnknown {
+    virtual HRESULT GetDevice(LPDIRECT3DDEVICE8* ppDevice) = 0;
+    virtual HRESULT GetLogFont(LOGFONT* pLogFont) = 0;
+    // Nothing to set up here: the text is blended straight into the target.
+    virtual HRESULT Begin() = 0;
     // Draws `Count` bytes of `pString` (-1: up to its terminator) in `pRect`,
     // laid out by the DT_ flags, in `Color`; returns the height drawn.
     virtual INT DrawTextA(LPCSTR pString, INT Count, LPRECT pRect, DWORD Format,
                           D3DCOLOR Color) = 0;
+    // Only single-byte text is laid out: this draws nothing and returns 0.
+    virtual INT DrawTextW(LPCWSTR pString, INT Count, LPRECT pRect, DWORD Format,
+                          D3DCOLOR Color) = 0;
+    virtual HRESULT End() = 0;
+    // The font holds no device memory to give up or make again.
+    virtual HRESULT OnLostDevice() = 0;
+    virtual HRESULT OnResetDevice() = 0;
 
 protected:
     ~ID3DXFont() = default;

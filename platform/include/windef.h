@@ -18,6 +18,8 @@ typedef float FLOAT;
 typedef std::int32_t HRESULT;
 typedef std::int64_t LONGLONG;
 typedef const char* LPCSTR;
+typedef wchar_t WCHAR;
+typedef const WCHAR* LPCWSTR;
 typedef char* LPSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;

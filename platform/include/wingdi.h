@@ -59,6 +59,8 @@ typedef struct tagLOGFONTA {
     BYTE lfPitchAndFamily;
     CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA;
+// The program is built for single-byte text: the plain name is the A form.
+typedef LOGFONTA LOGFONT;
 
 #define FW_DONTCARE 0
 #define FW_NORMAL 400

@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "AppFixture.h"
 #include "app/Dx8App.h"
 
@@ -48,11 +52,8 @@ void OnPump() {
     }
 }
 
-using Dx8AppRunTest = AppFixture;
-
-TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
-    // g_App runs once per process; CTest gives every test a process of its own.
-    if (g_App.m_DeviceReady) GTEST_SKIP() << "g_App has already run in this process";
+// Runs the scenario and writes what it saw on one line of standard error.
+void RunScenario() {
     g_Scenario = Scenario{};
     g_Scenario.cursorAtStart = CursorCount();
     seam::UseVirtualCounter(seam::REAL_COUNTER_FREQUENCY, seam::REAL_COUNTER_FREQUENCY / 60 + 1);
@@ -61,19 +62,36 @@ TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
     seam::OnPump(OnPump);
 
     char cmdLine[] = "";
-    EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine, SW_SHOWDEFAULT), 0);
+    const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine, SW_SHOWDEFAULT);
 
     const Scenario& s = g_Scenario;
-    EXPECT_TRUE(g_App.m_DeviceReady);
-    EXPECT_TRUE(g_App.m_Quit);
-    EXPECT_FALSE(IsWindow(g_App.m_hWnd));
-    EXPECT_EQ(s.shown, 1);
-    EXPECT_EQ(s.cursorAtFirstFrame, s.cursorAtStart - 1);
-    EXPECT_EQ(CursorCount(), s.cursorAtStart);
-    EXPECT_EQ(s.inactivePumps, INACTIVE_PUMPS);
-    EXPECT_FALSE(s.activeDuringPause);
-    EXPECT_EQ(s.framesDuringPause, 0);
-    EXPECT_EQ(s.frames, FRAMES_BEFORE_FOCUS_LOSS + FRAMES_AFTER_RESUME);
+    std::fprintf(stderr,
+                 "exit %d device %d quit %d window %d shown %d cursor at first frame %+d, "
+                 "at end %+d; inactive pumps %d, active during pause %d, frames during "
+                 "pause %d; frames %d\n",
+                 exitCode, g_App.m_DeviceReady, g_App.m_Quit, IsWindow(g_App.m_hWnd), s.shown,
+                 s.cursorAtFirstFrame - s.cursorAtStart, CursorCount() - s.cursorAtStart,
+                 s.inactivePumps, s.activeDuringPause, s.framesDuringPause, s.frames);
+}
+
+using Dx8AppRunTest = AppFixture;
+
+// g_App runs once per process, and other tests of this program run it too,
+// so the scenario runs in a child: the "threadsafe" style starts this program
+// afresh for it, running only this test, and its line is matched here.
+TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string expected =
+        "exit 0 device 1 quit 1 window 0 shown 1 cursor at first frame -1, at end \\+0; "
+        "inactive pumps " + std::to_string(INACTIVE_PUMPS) +
+        ", active during pause 0, frames during pause 0; frames " +
+        std::to_string(FRAMES_BEFORE_FOCUS_LOSS + FRAMES_AFTER_RESUME) + "\n";
+    EXPECT_EXIT(
+        {
+            RunScenario();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^" + expected + "$");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Any file handed to the PNG size probe.
 #include "gfx/PngSize.h"
-#include "tests/fuzz/FuzzFile.h"
+#include "tests/fuzz/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const char* name = WriteFuzzFile("fuzz_input.png", data, size);
-    if (!name) return 0;
+    const char* name = "fuzz_input.png";
+    ServeFromMemory(name, data, size);
     LONG width = 0;
     LONG height = 0;
     GetPngSize(name, &width, &height);

@@ -167,6 +167,29 @@ TEST_F(Dx8AppDisplayModeTest, TexturesAndFontAreMadeAgainForTheNewDevice) {
     EXPECT_EQ(0, g_Font.Print(0, 0, "ready"));
 }
 
+// A frame leaves its last sprite's texture bound to stage 0, and the device
+// holds it there: the switch must unbind it, or every reset is refused and
+// the textures cannot be made again.
+TEST_F(Dx8AppDisplayModeTest, SwitchAfterASpriteResetsTheDevice) {
+    IDirect3DDevice8* device = m_App.GetDevice();
+    device->BeginScene();
+    ASSERT_EQ(0, g_Draw.DrawSprite(5, 100, 100, 0, 0, 8, 8, 0));
+    device->EndScene();
+    EXPECT_EQ(0, m_App.ChangeWindow());
+    EXPECT_EQ(D3DFMT_A8R8G8B8, BackBufferFormat());
+    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 21\n" + RestoreLines(),
+              ReadText("DEBUG.TXT"));
+
+    device->BeginScene();
+    ASSERT_EQ(0, g_Draw.DrawSprite(2, 100, 100, 0, 0, 8, 8, 0));
+    device->EndScene();
+    std::remove("DEBUG.TXT");
+    EXPECT_EQ(0, m_App.ChangeWindow());
+    EXPECT_EQ(D3DFMT_R5G6B5, BackBufferFormat());
+    EXPECT_EQ("CDx8App::ChangeWindow BackBufferFormat 23\n" + RestoreLines(),
+              ReadText("DEBUG.TXT"));
+}
+
 TEST_F(Dx8AppDisplayModeTest, StandInRefusesAResetWhileATextureOrTheFontIsHeld) {
     IDirect3DDevice8* device = m_App.GetDevice();
     D3DPRESENT_PARAMETERS params = m_App.m_PresentParams;

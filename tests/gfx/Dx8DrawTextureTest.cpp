@@ -204,6 +204,44 @@ TEST_F(Dx8DrawTextureTest, LoadingAgainReplacesTheSlotsTexture) {
     EXPECT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
 }
 
+// The old texture goes only once the new one exists: a load that fails over
+// a loaded slot leaves the slot drawing what it drew, with its sizes.
+TEST_F(Dx8DrawTextureTest, FailedLoadIntoAnOccupiedSlotLeavesItAsItWas) {
+    const std::string a = Bitmap("a.bmp", 8, 8);
+    const std::string b = Bitmap("b.bmp", 32, 32);
+    struct Case {
+        const char* name;
+        std::string file;
+        bool failCreation;
+    };
+    const Case cases[] = {{"texture creation fails", b, true},
+                          {"file missing", "draw_files/none.bmp", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, m_Draw.CreateTexture(3, a.c_str(), 0xFFFFFFFF));
+        IDirect3DTexture8* before = m_Draw.m_pTexture[3];
+        if (c.failCreation) seam::FailCall("D3DXCreateTextureFromFileExA", 1, E_OUTOFMEMORY);
+        EXPECT_EQ(-1, m_Draw.CreateTexture(3, c.file.c_str(), 0));
+
+        EXPECT_EQ(before, m_Draw.m_pTexture[3]);
+        EXPECT_EQ(8u, Desc(3).Width);
+        EXPECT_EQ(8, m_Draw.m_TexWidth[3]);
+        EXPECT_EQ(8, m_Draw.m_TexHeight[3]);
+        EXPECT_TRUE(m_Draw.m_Loaded[3]);
+        EXPECT_STREQ(a.c_str(), m_Draw.m_TexFile[3]);
+        EXPECT_EQ(0xFFFFFFFFu, m_Draw.m_ColorKey[3]);
+        BeginFrame(BLUE);
+        m_Draw.DrawSprite(3, 4, 4, 0, 0, 8, 8, 0);
+        std::vector<DWORD> frame = EndFrame();
+        EXPECT_EQ(0x800507u, At(frame, 5, 7));
+    }
+    m_Draw.ReleaseTextures();
+    // The last sprite's texture is still bound, as the display-mode switch
+    // finds it; it unbinds before its reset.
+    m_Device.device->SetTexture(0, nullptr);
+    EXPECT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
+}
+
 TEST_F(Dx8DrawTextureTest, RefusedLoadsChangeNothing) {
     std::string a = Bitmap("a.bmp", 8, 8);
     EXPECT_EQ(-1, m_Draw.CreateTexture(32, a.c_str(), 0));

@@ -56,6 +56,32 @@ TEST_F(Dx8Font, EachCreationFailureLogsItsLine) {
     EXPECT_TRUE(device.m_Target.Blank());
 }
 
+// Create on an object that already holds a font: a failure leaves it with no
+// font at all, and a success with only the new one.
+TEST_F(Dx8Font, CreateOverAHeldFontLeavesOneFontOrNone) {
+    struct Case {
+        const char* failing;  // null: Create succeeds
+        long result;
+        int printed;
+    };
+    const Case cases[] = {
+        {"CreateFontA", 0, -1}, {"D3DXCreateFont", E_OUTOFMEMORY, -1}, {nullptr, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing ? c.failing : "success");
+        {
+            CDx8Font font;
+            ASSERT_EQ(font.Create(&device, 10, 0), 0);
+            if (c.failing) seam::FailCall(c.failing, 1, c.result);
+            EXPECT_EQ(font.Create(&device, 10, 0), c.failing ? -1 : 0);
+            EXPECT_EQ(font.Print(0, 0, "HI %d", 100), c.printed);
+            EXPECT_EQ(device.m_Target.Blank(), c.failing != nullptr);
+            EXPECT_EQ(device.m_References, c.failing ? 1u : 2u);
+        }
+        EXPECT_EQ(device.m_References, 1u);
+        device.m_Target.Fill(0);
+    }
+}
+
 TEST_F(Dx8Font, SuccessLogsItsShiftJisLineAndAnEmptyLine) {
     const int gdiFonts = gdi::LiveFontCount();
     CDx8Font font;

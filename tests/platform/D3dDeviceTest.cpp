@@ -130,11 +130,12 @@ TEST(Device, ResetRefusesWhileDefaultPoolResourcesAreHeld) {
     ASSERT_EQ(D3D_OK, t.device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
     t.device->SetTexture(0, texture);
     EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
+    // The binding holds the texture, as Direct3D's does: the reset stays
+    // refused after the caller's release, until the stage is unbound.
     texture->Release();
-    // The binding alone does not keep the texture: it is unbound with it.
-    IDirect3DBaseTexture8* bound = reinterpret_cast<IDirect3DBaseTexture8*>(1);
-    t.device->GetTexture(0, &bound);
-    EXPECT_EQ(nullptr, bound);
+    EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
+    t.device->SetTexture(0, nullptr);
+    EXPECT_EQ(D3D_OK, t.device->Reset(&p));
 
     IDirect3DSurface8* bb = nullptr;
     t.device->GetRenderTarget(&bb);
@@ -202,6 +203,32 @@ TEST(Device, SurfaceReferencesKeepTheDeviceAlive) {
     EXPECT_EQ(D3D_OK, bb->LockRect(&r, nullptr, 0));
     bb->UnlockRect();
     EXPECT_EQ(0u, bb->Release());
+}
+
+// A binding is one reference of the texture: taken by SetTexture, given back
+// when another texture (or none) is bound, and at the device's end, which a
+// texture held by nothing but the binding does not put off.
+TEST(Device, BoundTextureIsHeldUntilUnboundOrTheDeviceEnds) {
+    TestDevice t;
+    IDirect3DTexture8* first = t.NamedTexture(4, 4);
+    IDirect3DTexture8* second = t.NamedTexture(4, 4);
+    auto references = [](IUnknown* object) {
+        object->AddRef();
+        return object->Release();
+    };
+    t.device->SetTexture(0, first);
+    EXPECT_EQ(2u, references(first));
+    t.device->SetTexture(0, first);
+    EXPECT_EQ(2u, references(first));
+    t.device->SetTexture(0, second);
+    EXPECT_EQ(1u, references(first));
+    EXPECT_EQ(2u, references(second));
+    EXPECT_EQ(0u, first->Release());
+    EXPECT_EQ(1u, second->Release());
+
+    IDirect3DDevice8* device = t.device;
+    t.device = nullptr;
+    EXPECT_EQ(0u, device->Release());
 }
 
 TEST(Device, CreateTextureLimitsAndChain) {

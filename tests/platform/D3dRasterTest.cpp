@@ -311,12 +311,16 @@ TEST(Raster, GouraudColoursInterpolateAtPixelCentres) {
 
 // Random sprites as the game draws them (and harsher: clipped, mirrored,
 // coloured, every blend mode of the draw object, 16-bit target) come out
-// bit-identical from the fast path and the general triangle path.
+// bit-identical from the fast path and the general triangle path, with each
+// vector width of the fast path that this processor runs.
 TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
+    ASSERT_GE(seam::SpriteSpanVariants(), 1);
+    for (int variant = 0; variant < seam::SpriteSpanVariants(); ++variant)
     for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
-        SCOPED_TRACE(format);
+        SCOPED_TRACE(testing::Message() << "format " << format << ", span variant " << variant);
         TestDevice fast(format), general(format);
         seam::UseSpriteFastPath(true);
+        seam::UseSpriteSpanVariant(variant);
         // Two textures on each device: keyed (alpha 0 or 255 only, as loaded
         // images are) and one with every kind of alpha.
         IDirect3DTexture8* texFast[2] = {fast.NamedTexture(128, 64), fast.NamedTexture(128, 64)};

@@ -52,6 +52,7 @@ public:
         if (d3d) d3d->Release();
         seam::SetDesktopMode(0, 0, 0, 0);
         seam::UseSpriteFastPath(true);
+        seam::UseSpriteSpanVariant(-1);
     }
 
     // A texture whose texel (x, y) is opaque with red = x, green = y (mod 256)

@@ -53,6 +53,26 @@ TEST(D3dxFont, OutlivesItsGdiFontAndHoldsTheDeviceUntilReleased) {
     EXPECT_EQ(device.m_References, 1u);
 }
 
+TEST(D3dxFont, AnswersWithItsDeviceAndItsOwnCopyOfTheDescription) {
+    seam::ClearFailures();
+    CTextTestDevice device;
+    ID3DXFont* font = SystemFontFor(&device);
+    ASSERT_NE(font, nullptr);
+    IDirect3DDevice8* owner = nullptr;
+    EXPECT_EQ(font->GetDevice(&owner), D3D_OK);
+    EXPECT_EQ(owner, &device);
+    EXPECT_EQ(device.m_References, 3u);
+    owner->Release();
+    LOGFONT description = {};
+    EXPECT_EQ(font->GetLogFont(&description), D3D_OK);
+    EXPECT_EQ(description.lfHeight, 10);
+    EXPECT_EQ(description.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_STREQ(description.lfFaceName, "System");
+    EXPECT_EQ(font->GetDevice(nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(font->GetLogFont(nullptr), D3DERR_INVALIDCALL);
+    font->Release();
+}
+
 TEST(D3dxFont, DrawsOnlyIntoTheTargetAndLeavesTheDeviceAsItWas) {
     seam::ClearFailures();
     CTextTestDevice device;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,20 +16,27 @@
 
 namespace {
 
-// Each test gets its own runtime directory, so no real instance of the
-// game and no other test shares its mutexes.
+// Each test gets its own runtime directory and state home, so no real
+// instance of the game and no other test shares its mutexes.
 class Win32MutexTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tovak-mutex-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
+        m_Dir = MakeDirectory();
+        m_StateHome = MakeDirectory();
         setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
+        setenv("XDG_STATE_HOME", m_StateHome.c_str(), 1);
     }
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(m_Dir, ignored);
+        std::filesystem::remove_all(m_StateHome, ignored);
         unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_STATE_HOME");
+    }
+
+    static std::string MakeDirectory() {
+        char pattern[] = "/tmp/tovak-mutex-test-XXXXXX";
+        return mkdtemp(pattern) != nullptr ? pattern : "";
     }
 
     bool Exists(const std::string& name) {
@@ -36,7 +44,15 @@ protected:
         return lstat((m_Dir + "/" + name).c_str(), &info) == 0;
     }
 
+    // The mode of a path under the state home, or -1 when it is missing.
+    int StateMode(const std::string& name) {
+        struct stat info;
+        if (lstat((m_StateHome + "/" + name).c_str(), &info) != 0) return -1;
+        return int(info.st_mode & 07777);
+    }
+
     std::string m_Dir;
+    std::string m_StateHome;
 };
 
 TEST_F(Win32MutexTest, OpenFindsAMutexOnlyWhileAHandleHoldsIt) {
@@ -77,11 +93,97 @@ TEST_F(Win32MutexTest, PlantedLinksAreNotFollowed) {
     EXPECT_FALSE(Exists("target"));
 }
 
-TEST_F(Win32MutexTest, ASharedRuntimeDirectoryIsNotUsed) {
-    chmod(m_Dir.c_str(), 0777);
-    HANDLE handle = CreateMutexA(nullptr, FALSE, "Tovak");
+// A runtime directory that is missing, relative or not private gives way to
+// one under the state home, which holds the mutex just as well.
+TEST_F(Win32MutexTest, WithoutAPrivateRuntimeDirectoryTheStateHomeHoldsTheMutex) {
+    struct Case {
+        const char* runtime;  // null: unset; "" : the test's own, with `mode`
+        mode_t mode;
+    };
+    const Case cases[] = {{nullptr, 0}, {"relative/dir", 0}, {"", 0777}, {"", 0755}, {"", 0500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runtime == nullptr ? "unset" : c.runtime[0] ? c.runtime : "mode");
+        SCOPED_TRACE(c.mode);
+        if (c.runtime == nullptr) unsetenv("XDG_RUNTIME_DIR");
+        else if (c.runtime[0] != '\0') setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        else chmod(m_Dir.c_str(), c.mode);
+
+        HANDLE first = CreateMutexA(nullptr, FALSE, "Tovak");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(StateMode("tovak"), 0700);
+        EXPECT_EQ(StateMode("tovak/Tovak.mutex") & 0777, 0600);
+        EXPECT_FALSE(Exists("Tovak.mutex"));
+        HANDLE opened = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "Tovak");
+        EXPECT_NE(opened, nullptr);
+        HANDLE second = CreateMutexA(nullptr, FALSE, "Tovak");
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+        for (HANDLE handle : {first, opened, second})
+            if (handle != nullptr) CloseHandle(handle);
+
+        chmod(m_Dir.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
+    }
+}
+
+// Without XDG_STATE_HOME (or with a relative one) the state home is
+// ~/.local/state, made with its parents, each private to the user.
+TEST_F(Win32MutexTest, TheDefaultStateHomeIsMadeUnderHome) {
+    unsetenv("XDG_RUNTIME_DIR");
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome != nullptr ? savedHome : "";
+    for (const char* state : {static_cast<const char*>(nullptr), "relative/state"}) {
+        SCOPED_TRACE(state == nullptr ? "unset" : state);
+        const std::string home = m_StateHome + "/home" + (state == nullptr ? "1" : "2");
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        setenv("HOME", home.c_str(), 1);
+        if (state == nullptr) unsetenv("XDG_STATE_HOME");
+        else setenv("XDG_STATE_HOME", state, 1);
+
+        HANDLE handle = CreateMutexA(nullptr, FALSE, "Tovak");
+        EXPECT_NE(handle, nullptr);
+        const std::string under = home.substr(m_StateHome.size() + 1);
+        EXPECT_EQ(StateMode(under + "/.local"), 0700);
+        EXPECT_EQ(StateMode(under + "/.local/state"), 0700);
+        EXPECT_EQ(StateMode(under + "/.local/state/tovak"), 0700);
+        EXPECT_NE(StateMode(under + "/.local/state/tovak/Tovak.mutex"), -1);
+        if (handle != nullptr) CloseHandle(handle);
+    }
+    if (savedHome != nullptr) setenv("HOME", oldHome.c_str(), 1);
+    else unsetenv("HOME");
+}
+
+// A state directory that is a link, not private, or no directory is not
+// used; the program is told once on standard error, and runs on unlocked.
+TEST_F(Win32MutexTest, WithNoPrivatePlaceTheMutexIsRefusedWithOneLine) {
+    chmod(m_Dir.c_str(), 0755);
+    const std::string state = m_StateHome + "/tovak";
+    const std::string elsewhere = m_StateHome + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    struct Plant {
+        const char* name;
+        std::string make;
+    };
+    const Plant plants[] = {
+        {"link to a private directory", "ln -s " + elsewhere + " " + state},
+        {"directory open to others", "mkdir -m 0755 " + state},
+        {"plain file", "touch " + state},
+    };
+    testing::internal::CaptureStderr();
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.name);
+        ASSERT_EQ(std::system(plant.make.c_str()), 0);
+        EXPECT_EQ(CreateMutexA(nullptr, FALSE, "Tovak"), nullptr);
+        EXPECT_EQ(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "Tovak"), nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(state, ignored);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("no private directory for the single-instance lock"),
+              std::string::npos) << told;
     EXPECT_FALSE(Exists("Tovak.mutex"));
-    if (handle != nullptr) CloseHandle(handle);
+    struct stat info;
+    EXPECT_NE(lstat((elsewhere + "/Tovak.mutex").c_str(), &info), 0);
 }
 
 TEST_F(Win32MutexTest, FailuresOnRequest) {
@@ -137,6 +239,34 @@ TEST_F(Win32FileTest, MissingFilesAndDirectoriesDoNotOpen) {
     EXPECT_EQ(
         CreateFileA(m_Name.c_str(), GENERIC_READ, 0, nullptr, 2 /* CREATE_ALWAYS */, 0, nullptr),
         INVALID_HANDLE_VALUE);
+}
+
+TEST_F(Win32FileTest, ServedBytesOpenUnderTheirNameOnly) {
+    const char bytes[] = "served\0bytes";
+    seam::ServeFileFromMemory("served.png", bytes, sizeof bytes - 1);
+    HANDLE served = Open("served.png");
+    HANDLE onDisk = Open(m_Name.c_str());
+    seam::ServeFileFromMemory(nullptr, nullptr, 0);
+    ASSERT_NE(served, INVALID_HANDLE_VALUE);
+    ASSERT_NE(onDisk, INVALID_HANDLE_VALUE);
+    char buffer[32] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(served, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), std::string(bytes, sizeof bytes - 1));
+    EXPECT_TRUE(ReadFile(onDisk, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "0123456789");
+    EXPECT_TRUE(CloseHandle(served));
+    EXPECT_TRUE(CloseHandle(onDisk));
+    // No longer served, and no such file on disk.
+    EXPECT_EQ(Open("served.png"), INVALID_HANDLE_VALUE);
+
+    seam::ServeFileFromMemory("empty.png", bytes, 0);
+    HANDLE empty = Open("empty.png");
+    seam::ServeFileFromMemory(nullptr, nullptr, 0);
+    ASSERT_NE(empty, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ReadFile(empty, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(CloseHandle(empty));
 }
 
 TEST(Win32Module, OnlyTheProgramItselfHasAHandle) {

@@ -43,9 +43,16 @@ def trunc(value):
     return int(value)
 
 
-def render(course, lane, row, cells, runner):
+def render(course, lane, row, cells, runner, earlier=(0, 0)):
     """The screen for runner position (lane, row) over `course`; `cells` maps
-    a cell value to its bitmap rows, `runner` is the runner's bitmap rows."""
+    a cell value to its bitmap rows, `runner` is the runner's bitmap rows.
+
+    Every sprite pixel's centre falls on a texel boundary, a tie that point
+    sampling may break either way. The model takes the texel after the
+    boundary; `earlier` = (columns, rows) takes the one that many texels
+    before it instead, in texture coordinates: a cell texel before the
+    bitmap's first column or row is the texture's transparent border."""
+    du, dv = earlier
     screen = [[BLACK] * WIDTH for _ in range(HEIGHT)]
 
     def put(x, y, colour):
@@ -61,11 +68,13 @@ def render(course, lane, row, cells, runner):
             bitmap = cells[course[i][l]]
             for y in range(96):
                 for x in range(96):
-                    texel = bitmap[y][x]
+                    if y < dv or x < du:
+                        continue
+                    texel = bitmap[y - dv][x - du]
                     if texel != WHITE:
                         put(left + x, top + y, texel)
     left = 320 + trunc((lane - 2) * 96) - 40
     for y in range(80):
         for x in range(80):
-            put(left + x, 392 + y, runner[8 + y][88 - x])
+            put(left + x, 392 + y, runner[8 + y - dv][88 - x - du])
     return screen

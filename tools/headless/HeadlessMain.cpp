@@ -7,26 +7,30 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Dx8App.h"
 #include "tools/common/KeyScript.h"
+#include "tools/common/ScratchSession.h"
 
 namespace {
 
 const char USAGE[] =
     "usage: tovak-headless [--capture FRAME]... < script\n"
-    "Runs Tovak without a display and without waiting, from a working directory\n"
-    "that holds bmp/. Input, one line per frame, as for tovak-trace: the\n"
+    "Runs Tovak without a display and without waiting, on the bmp/ of the\n"
+    "working directory. The program runs in a scratch directory that is also a\n"
+    "user session of its own, so it neither touches the DEBUG.TXT there nor\n"
+    "meets a running game. Input, one line per frame, as for tovak-trace: the\n"
     "DirectInput key codes (decimal, 0..255) down in that frame; an empty line\n"
     "means no key down; a line holding only '!' makes that frame's keyboard\n"
     "read fail. The keys of each line reach the program as key events before\n"
     "its frame. After each frame one line goes to standard output:\n"
     "  frame mode modetimer score hiscore timeleft lane row\n"
     "--capture FRAME (repeatable) has the program write its screenshot after\n"
-    "that frame, kept as capture-FRAME.bmp. At the end of the input the window\n"
+    "that frame, kept as capture-FRAME.bmp in the working directory. At the end of the input the window\n"
     "is closed as by its close box, and the exit status is the program's. A\n"
     "line that cannot be read closes the window there and exits with status 2.\n";
 
@@ -34,6 +38,7 @@ const LONGLONG COUNTER_FREQUENCY = 10000000;
 const LONGLONG COUNTER_STEP = COUNTER_FREQUENCY / 1000;
 
 struct Run {
+    CScratchSession session;
     std::vector<long> captures;
     long frame = 0;  // the frame whose input comes next
     long captureFrame = -1;
@@ -50,7 +55,12 @@ bool Wanted(long frame) {
 void KeepCapture() {
     if (g_Run.captureFrame < 0) return;
     std::string name = "capture-" + std::to_string(g_Run.captureFrame) + ".bmp";
-    std::rename(g_App.m_CaptureFile, name.c_str());
+    // Copied, not renamed: the scratch directory may lie on another file system.
+    std::error_code failed;
+    std::filesystem::copy_file(g_App.m_CaptureFile, g_Run.session.Kept(name),
+                               std::filesystem::copy_options::overwrite_existing, failed);
+    if (failed) std::fprintf(stderr, "tovak-headless: cannot keep %s\n", name.c_str());
+    std::remove(g_App.m_CaptureFile);
     g_Run.captureFrame = -1;
 }
 
@@ -112,6 +122,7 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stderr);
         return 2;
     }
+    if (!g_Run.session.Enter("tovak-headless")) return 1;
     seam::UseHost(seam::Host::OFFSCREEN);
     seam::UseVirtualCounter(COUNTER_FREQUENCY, COUNTER_STEP);
     seam::OnWindowFirstShown(OnShown);

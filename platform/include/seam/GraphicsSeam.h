@@ -45,4 +45,11 @@ void SetDesktopMode(int width, int height, int refreshRate, int format);
 // compare it with the sprite fast path. On by default.
 void UseSpriteFastPath(bool on);
 
+// The sprite fast path's loop for keyed textures comes in vector widths,
+// narrowest first; this processor runs the first SpriteSpanVariants() of
+// them, and the widest by default. Tests choose each in turn to compare it
+// with the general path; -1 goes back to the widest.
+int SpriteSpanVariants();
+void UseSpriteSpanVariant(int index);
+
 }  // namespace seam

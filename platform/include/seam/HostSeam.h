@@ -10,6 +10,8 @@
 
 #include <windef.h>
 
+#include <cstddef>
+
 namespace seam {
 
 // Counts per second of the real performance counter (nanoseconds).
@@ -57,5 +59,11 @@ void OnWindowFirstShown(WindowShownHook hook);
 // and GetMessageA), so a test can act while the program only polls its queue.
 typedef void (*PumpHook)();
 void OnPump(PumpHook hook);
+
+// Serves `size` bytes at `bytes` as the file `name`: from now on CreateFileA
+// opens that name from memory instead of the file system, so a test can feed
+// a file reader many contents quickly. The bytes must stay alive while they
+// are served; a null name serves nothing again.
+void ServeFileFromMemory(const char* name, const void* bytes, size_t size);
 
 }  // namespace seam

@@ -130,7 +130,7 @@ void CDevice::SetDefaultStates() {
         s[D3DTSS_MINFILTER] = D3DTEXF_POINT;
         s[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
     }
-    m_pTexture = nullptr;
+    BindTexture(nullptr);
     m_VertexShader = 0;
     m_InScene = false;
 }
@@ -147,7 +147,17 @@ void CDevice::OnTextureCreated(CTexture* texture) {
 
 void CDevice::OnTextureDestroyed(CTexture* texture) {
     if (texture->Pool() == D3DPOOL_DEFAULT) --m_LiveTextures;
-    if (m_pTexture == texture) m_pTexture = nullptr;
+}
+
+void CDevice::BindTexture(CTexture* texture) {
+    if (texture) texture->AddRef();
+    CTexture* old = m_pTexture;
+    m_pTexture = texture;
+    if (old) old->Release();
+}
+
+bool CDevice::OnlyTheBindingIsLeft(ULONG refs) const {
+    return refs == 1 && m_pTexture && m_pTexture->IsHeldOnlyOnce();
 }
 
 HRESULT CDevice::QueryInterface(REFIID, void** ppvObject) {
@@ -159,6 +169,13 @@ ULONG CDevice::AddRef() { return ++m_Refs; }
 
 ULONG CDevice::Release() {
     const ULONG refs = --m_Refs;
+    // The last outside reference is gone and the one left is the bound
+    // texture's, which only the binding holds: the device comes down, and
+    // the texture's release of it deletes it.
+    if (OnlyTheBindingIsLeft(refs)) {
+        BindTexture(nullptr);
+        return 0;
+    }
     if (refs == 0) delete this;
     return refs;
 }
@@ -281,7 +298,7 @@ HRESULT CDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* pTexture) {
     if (stage >= STAGES) return D3DERR_INVALIDCALL;
     // Only stage 0 is drawn with; the other stages stay disabled.
     if (stage > 0) return pTexture ? D3DERR_INVALIDCALL : D3D_OK;
-    m_pTexture = static_cast<CTexture*>(static_cast<IDirect3DTexture8*>(pTexture));
+    BindTexture(static_cast<CTexture*>(static_cast<IDirect3DTexture8*>(pTexture)));
     return D3D_OK;
 }
 

@@ -70,6 +70,9 @@ private:
     void ReleaseBuffers();
     void SetDefaultStates();
     bool HoldsDefaultPoolResources() const;
+    // Holds a reference to the new texture and lets go of the old one.
+    void BindTexture(CTexture* texture);
+    bool OnlyTheBindingIsLeft(ULONG refs) const;
     DrawContext MakeDrawContext(TextureView* view) const;
 
     ULONG m_Refs = 1;
@@ -83,8 +86,8 @@ private:
     bool m_InScene = false;
     DWORD m_RenderState[RENDER_STATES] = {};
     DWORD m_StageState[STAGES][STAGE_STATES] = {};
-    // Not a reference: a bound texture that is released is simply unbound, so
-    // a binding never keeps a default-pool texture alive across Reset.
+    // Holds a reference, as Direct3D does: a bound default-pool texture
+    // keeps Reset refused until it is unbound.
     CTexture* m_pTexture = nullptr;
     DWORD m_VertexShader = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "d3d8/Rasterizer.h"
 #include "host/Failures.h"
 
 namespace {
@@ -13,6 +14,7 @@ std::function<void(const seam::PresentedFrame&)>& Observer() {
 
 D3DDISPLAYMODE g_ChosenMode = {};
 bool g_FastPath = true;
+int g_SpanVariant = -1;
 
 }  // namespace
 
@@ -31,6 +33,10 @@ void SetDesktopMode(int width, int height, int refreshRate, int format) {
 
 void UseSpriteFastPath(bool on) { g_FastPath = on; }
 
+int SpriteSpanVariants() { return d3d8::RunnableSpriteSpanVariants(); }
+
+void UseSpriteSpanVariant(int index) { g_SpanVariant = index; }
+
 }  // namespace seam
 
 namespace d3d8 {
@@ -42,6 +48,8 @@ bool ChosenDesktopMode(D3DDISPLAYMODE* mode) {
 }
 
 bool SpriteFastPathOn() { return g_FastPath; }
+
+int SpriteSpanVariant() { return g_SpanVariant; }
 
 bool SeamFails(const char* op, HRESULT* hr) {
     long result = 0;

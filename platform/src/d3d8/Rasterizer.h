@@ -1,7 +1,9 @@
 // The software device's rasteriser: triangles of pre-transformed vertices
 // with Direct3D 8's rules (pixel centres at integer coordinates, the top-left
 // fill rule), texture stage 0 and the blend and depth state, plus a fast path
-// for the axis-aligned, unscaled quads sprites are made of.
+// for the axis-aligned, unscaled quads sprites are made of. The triangle walk
+// (TriangleTraversal.cpp) and the sprite fast path (SpriteFastPath.cpp) hand
+// their pixels to the pixel pipeline (PixelPipeline.h).
 #pragma once
 
 #include <algorithm>
@@ -21,6 +23,10 @@ struct Vertex {
     float u, v;
 };
 static_assert(sizeof(Vertex) == 28);
+
+// Vertices beyond this many pixels from the origin (or NaN) are not drawn,
+// so positions never overflow.
+const double COORD_LIMIT = 1 << 20;
 
 // The device state one draw call works with.
 struct RasterState {
@@ -66,6 +72,10 @@ void DrawTriangle(const DrawContext& ctx, const Vertex& a, const Vertex& b, cons
 // giving exactly the pixels DrawTriangle would; false (nothing drawn) when the
 // quad is not of that kind.
 bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v);
+
+// The sprite fast path's keyed-texel loop comes in vector widths, narrowest
+// first; this processor runs the first this many of them.
+int RunnableSpriteSpanVariants();
 
 // round(a * b / 255) for a, b in 0..255.
 inline int Mul255(int a, int b) {

@@ -12,6 +12,9 @@ bool ChosenDesktopMode(D3DDISPLAYMODE* mode);
 
 bool SpriteFastPathOn();
 
+// The sprite span variant chosen through the seam; -1: the widest that runs.
+int SpriteSpanVariant();
+
 void NotifyPresentedFrame(const seam::PresentedFrame& frame);
 
 // True when the failure seam fails the operation `op` now; *hr is then its

@@ -21,6 +21,7 @@ public:
 
     CSurface* Level(UINT level) { return level < m_LevelCount ? m_pLevels[level] : nullptr; }
     D3DPOOL Pool() const { return m_Pool; }
+    bool IsHeldOnlyOnce() const { return m_Refs == 1; }
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG AddRef() override;

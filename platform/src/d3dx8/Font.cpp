@@ -21,12 +21,13 @@ const DWORD SUPPORTED_FORMAT_FLAGS = DT_EXPANDTABS;
 
 class CD3DXFont final : public ID3DXFont {
 public:
-    explicit CD3DXFont(IDirect3DDevice8* pDevice) : m_pDevice(pDevice) {
+    CD3DXFont(IDirect3DDevice8* pDevice, const LOGFONTA& description)
+        : m_pDevice(pDevice), m_Description(description) {
         m_pDevice->AddRef();
         d3d8::AddDefaultPoolResource(m_pDevice);
     }
 
-    int Open(const LOGFONTA& description) { return m_Glyphs.Open(description); }
+    int Open() { return m_Glyphs.Open(m_Description); }
 
     HRESULT QueryInterface(REFIID, void** ppvObject) override {
         if (ppvObject != nullptr) *ppvObject = nullptr;
@@ -40,6 +41,25 @@ public:
         if (left == 0) delete this;
         return left;
     }
+
+    HRESULT GetDevice(LPDIRECT3DDEVICE8* ppDevice) override {
+        if (ppDevice == nullptr) return D3DERR_INVALIDCALL;
+        m_pDevice->AddRef();
+        *ppDevice = m_pDevice;
+        return D3D_OK;
+    }
+
+    HRESULT GetLogFont(LOGFONT* pLogFont) override {
+        if (pLogFont == nullptr) return D3DERR_INVALIDCALL;
+        *pLogFont = m_Description;
+        return D3D_OK;
+    }
+
+    HRESULT Begin() override { return D3D_OK; }
+    HRESULT End() override { return D3D_OK; }
+    HRESULT OnLostDevice() override { return D3D_OK; }
+    HRESULT OnResetDevice() override { return D3D_OK; }
+    INT DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override { return 0; }
 
     INT DrawTextA(LPCSTR pString, INT Count, LPRECT pRect, DWORD Format,
                   D3DCOLOR Color) override {
@@ -82,6 +102,7 @@ private:
 
     ULONG m_References = 1;
     IDirect3DDevice8* m_pDevice;
+    LOGFONTA m_Description;
     CFontGlyphs m_Glyphs;
 };
 
@@ -96,8 +117,8 @@ HRESULT WINAPI D3DXCreateFont(LPDIRECT3DDEVICE8 pDevice, HFONT hFont, LPD3DXFONT
     LOGFONTA description{};
     if (pDevice == nullptr || !gdi::FontDescription(hFont, &description))
         return D3DERR_INVALIDCALL;
-    auto* pFont = new d3dx::CD3DXFont(pDevice);
-    if (pFont->Open(description) != 0) {
+    auto* pFont = new d3dx::CD3DXFont(pDevice, description);
+    if (pFont->Open() != 0) {
         pFont->Release();
         return E_FAIL;
     }

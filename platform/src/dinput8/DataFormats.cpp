@@ -4,18 +4,20 @@
 #include <dinput.h>
 
 #include "dinput8/JoystickDevice.h"
+#include "dinput8/KeyCodes.h"
 
 namespace {
 
 using dinput8::CJoystickDevice;
+using dinput8::KEY_CODE_COUNT;
 
 struct KeyboardObjects {
-    DIOBJECTDATAFORMAT objects[256];
+    DIOBJECTDATAFORMAT objects[KEY_CODE_COUNT];
 };
 
 constexpr KeyboardObjects MakeKeyboardObjects() {
     KeyboardObjects table{};
-    for (DWORD code = 0; code < 256; ++code) {
+    for (DWORD code = 0; code < KEY_CODE_COUNT; ++code) {
         table.objects[code] = {&GUID_Key, code,
                                DIDFT_OPTIONAL | DIDFT_BUTTON | DIDFT_MAKEINSTANCE(code), 0};
     }
@@ -54,7 +56,8 @@ constinit JoystickObjects s_JoystickObjects = MakeJoystickObjects();
 }  // namespace
 
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT),
-                                     DIDF_RELAXIS, 256, 256, s_KeyboardObjects.objects};
+                                     DIDF_RELAXIS, KEY_CODE_COUNT, KEY_CODE_COUNT,
+                                     s_KeyboardObjects.objects};
 
 const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT),
                                      DIDF_ABSAXIS, sizeof(DIJOYSTATE), JOYSTICK_OBJECTS,

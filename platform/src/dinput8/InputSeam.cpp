@@ -70,7 +70,7 @@ HWND OpenInputWindow() {
     return hWnd;
 }
 
-int HoldKeys(const unsigned char state[256]) {
+int HoldKeys(const unsigned char state[dinput8::KEY_CODE_COUNT]) {
     // Against the keys as the pump has them now, which a focus loss clears.
     host::PumpEvents();
     const Uint8* keys = host::KeyScancodes();
@@ -78,7 +78,7 @@ int HoldKeys(const unsigned char state[256]) {
         if (keys[key.scancode] && !(state[key.code] & 0x80)) InjectKey(key.scancode, false);
     }
     int skipped = 0;
-    for (int code = 0; code < 256; ++code) {
+    for (int code = 0; code < dinput8::KEY_CODE_COUNT; ++code) {
         if (!(state[code] & 0x80) || AnyPositionDown(keys, code)) continue;
         int scancode = ScancodeForKeyCode(code);
         if (scancode < 0) {

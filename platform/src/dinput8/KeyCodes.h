@@ -10,6 +10,9 @@
 
 namespace dinput8 {
 
+// Key codes are bytes: the keyboard's state holds one byte for each of them.
+const int KEY_CODE_COUNT = 256;
+
 struct KeyMapping {
     SDL_Scancode scancode;
     BYTE code;

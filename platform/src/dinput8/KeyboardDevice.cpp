@@ -23,9 +23,9 @@ const char* NameOfCode(BYTE code) {
 }  // namespace
 
 CKeyboardDevice::CKeyboardDevice() : CInputDevice(KEYBOARD_FAILURES, c_dfDIKeyboard) {
-    bool used[256] = {};
+    bool used[KEY_CODE_COUNT] = {};
     for (const KeyMapping& key : KeyMap()) used[key.code] = true;
-    for (int code = 0; code < 256; ++code) {
+    for (int code = 0; code < KEY_CODE_COUNT; ++code) {
         if (used[code]) m_Codes[m_CodeCount++] = static_cast<BYTE>(code);
     }
 }
@@ -53,11 +53,11 @@ void CKeyboardDevice::DescribeObject(int index, DIDEVICEOBJECTINSTANCEA& object)
 
 void CKeyboardDevice::ReadState(void* data) {
     if (const unsigned char* replaced = ReplacedKeyboardState()) {
-        std::memcpy(data, replaced, 256);
+        std::memcpy(data, replaced, KEY_CODE_COUNT);
         return;
     }
     auto* state = static_cast<BYTE*>(data);
-    std::memset(state, 0, 256);
+    std::memset(state, 0, KEY_CODE_COUNT);
     const Uint8* down = host::KeyScancodes();
     for (const KeyMapping& key : KeyMap()) {
         if (down[key.scancode]) state[key.code] = 0x80;

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "PlatformSeam.h"
@@ -14,6 +17,7 @@ namespace {
 // Trivially constructed, so usable from any static constructor or destructor.
 seam::Host g_Host = seam::Host::WINDOW;
 bool g_VideoStarted = false;
+bool g_VideoFailed = false;
 HWND g_ActiveWindow = nullptr;
 Uint8 g_Keys[SDL_NUM_SCANCODES];
 seam::WindowShownHook g_FirstShownHook = nullptr;
@@ -87,6 +91,23 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// SDL falls back to a driver without a display (offscreen, dummy) when no
+// real one can be reached; a program running on one would be invisible.
+bool ReachesDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool real = driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 &&
+                SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "evdev") != 0;
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return real;
+}
+
+void ReportNoDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: needs a display, and none could be reached (DISPLAY %s%s)\n",
+                 program_invocation_short_name, display != nullptr ? "is " : "is unset",
+                 display != nullptr ? display : "");
+}
+
 void PushInjected(SDL_Event& event) {
     if (host::EnsureVideo()) SDL_PushEvent(&event);
 }
@@ -104,7 +125,9 @@ void InjectWindowEvent(SDL_WindowEventID id) {
 namespace seam {
 
 void UseHost(Host host) {
-    if (!g_VideoStarted) g_Host = host;
+    if (g_VideoStarted) return;
+    g_Host = host;
+    g_VideoFailed = false;
 }
 
 void SetScreenSize(int width, int height) {
@@ -136,26 +159,26 @@ namespace host {
 
 bool EnsureVideo() {
     if (g_VideoStarted) return true;
+    // One attempt only: a display that could not be reached once is not
+    // tried again, and its user is told once.
+    if (g_VideoFailed) return false;
     // Frames go through the window surface; no OpenGL is loaded.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM end the process, as they end any program: SDL's own
     // handlers would turn them into quit events that no window message follows.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (g_Host == seam::Host::OFFSCREEN) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
+        (g_Host == seam::Host::WINDOW && !ReachesDisplay())) {
+        g_VideoFailed = true;
+        if (g_Host == seam::Host::WINDOW) ReportNoDisplay();
+        return false;
+    }
     g_VideoStarted = true;
     return true;
 }
 
-bool HasDisplay() {
-    if (g_Host != seam::Host::WINDOW || !EnsureVideo()) return false;
-    // SDL falls back to its offscreen driver when no display can be reached.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 &&
-           SDL_strcmp(driver, "dummy") != 0;
-}
-
-bool CanShowWindows() { return g_Host == seam::Host::OFFSCREEN ? EnsureVideo() : HasDisplay(); }
+bool HasDisplay() { return g_Host == seam::Host::WINDOW && EnsureVideo(); }
 
 SDL_Window* SdlWindow(HWND hWnd) {
     win32::Window* window = win32::FindWindow(hWnd);

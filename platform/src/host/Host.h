@@ -33,10 +33,6 @@ const Uint8* KeyScancodes();
 // host chosen and SDL video started).
 bool HasDisplay();
 
-// True when a window made now would appear where the host shows windows: on
-// the display for the window host, off screen for the offscreen host.
-bool CanShowWindows();
-
 // Records the window that has input focus (null for none); used by the
 // Win32 stand-in as focus moves. Losing it forgets the keys held.
 void SetActiveWindow(HWND hWnd);

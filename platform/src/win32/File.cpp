@@ -1,12 +1,56 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
+#include "PlatformSeam.h"
 #include "host/Failures.h"
 #include "win32/KernelObjects.h"
 #include "win32/LastError.h"
+
+namespace {
+
+struct ServedFile {
+    std::string name;
+    const char* bytes = nullptr;
+    size_t size = 0;
+};
+
+ServedFile& Served() {
+    static ServedFile served;
+    return served;
+}
+
+// An anonymous in-memory file holding the served bytes, read from its start,
+// so ReadFile and CloseHandle treat it as any other file.
+int OpenServed(const ServedFile& served) {
+    int fd = memfd_create("served", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    size_t written = 0;
+    while (written < served.size) {
+        ssize_t n = write(fd, served.bytes + written, served.size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += size_t(n);
+    }
+    if (written < served.size || lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+void seam::ServeFileFromMemory(const char* name, const void* bytes, size_t size) {
+    ServedFile& served = Served();
+    served.name = name ? name : "";
+    served.bytes = static_cast<const char*>(bytes);
+    served.size = name ? size : 0;
+}
 
 // Only what the program needs: opening an existing file for reading.
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
@@ -16,7 +60,9 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURIT
         win32::SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    int fd = open(fileName, O_RDONLY | O_CLOEXEC);
+    const ServedFile& served = Served();
+    const bool fromMemory = !served.name.empty() && served.name == fileName;
+    int fd = fromMemory ? OpenServed(served) : open(fileName, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         win32::SetLastErrorFromErrno();
         return INVALID_HANDLE_VALUE;

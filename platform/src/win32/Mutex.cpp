@@ -1,8 +1,9 @@
-// Named mutexes as locked files in the user's runtime directory: per user
+// Named mutexes as locked files in a directory private to the user: per user
 // session, and the kernel drops the lock when the holding process ends, even
 // by a crash. Holders keep a shared lock; a probe for an exclusive lock tells
 // whether anyone holds the mutex.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,12 +20,16 @@
 namespace {
 
 const std::size_t MAX_FILE_NAME = 200;
+const char STATE_DIRECTORY[] = "tovak";
 
-// Descriptor held by this process to a directory private to its user.
+// Descriptor held by this process to a directory private to its user: the
+// runtime directory when it is the user's own and mode 0700, otherwise a
+// directory under the user's home, which no other user can create first.
 class CPrivateDirectory {
 public:
     CPrivateDirectory() : m_Fd(OpenRuntimeDirectory()) {
-        if (m_Fd < 0) m_Fd = OpenFallbackDirectory();
+        if (m_Fd < 0) m_Fd = OpenStateDirectory();
+        if (m_Fd < 0) ReportNoPrivateDirectory();
     }
     ~CPrivateDirectory() {
         if (m_Fd >= 0) close(m_Fd);
@@ -38,11 +43,10 @@ private:
     static bool OwnedAndPrivate(int fd) {
         struct stat info;
         return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-               (info.st_mode & 077) == 0;
+               (info.st_mode & 0777) == 0700;
     }
 
-    static int OpenChecked(const char* path, int extraFlags) {
-        int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | extraFlags);
+    static int Checked(int fd) {
         if (fd >= 0 && !OwnedAndPrivate(fd)) {
             close(fd);
             return -1;
@@ -53,16 +57,55 @@ private:
     static int OpenRuntimeDirectory() {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (runtime == nullptr || runtime[0] != '/') return -1;
-        return OpenChecked(runtime, 0);
+        return Checked(open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
 
-    // In the shared /tmp nothing is followed: a link planted there makes
-    // the mutex unavailable rather than redirecting it.
-    static int OpenFallbackDirectory() {
-        char path[64];
-        std::snprintf(path, sizeof path, "/tmp/tovak-%u", unsigned(geteuid()));
-        if (mkdir(path, 0700) != 0 && errno != EEXIST) return -1;
-        return OpenChecked(path, O_NOFOLLOW);
+    // $XDG_STATE_HOME, or ~/.local/state; relative settings are ignored, as
+    // the base-directory rules ask.
+    static std::string StateHome() {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        if (state != nullptr && state[0] == '/') return state;
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') {
+            const passwd* user = getpwuid(geteuid());
+            home = user != nullptr ? user->pw_dir : nullptr;
+        }
+        if (home == nullptr || home[0] != '/') return "";
+        return std::string(home) + "/.local/state";
+    }
+
+    // Like mkdir -p, each new directory private to the user.
+    static bool MakeDirectories(const std::string& path) {
+        for (std::size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+            std::string prefix = path.substr(0, end);
+            if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+            if (end == std::string::npos) return true;
+        }
+    }
+
+    // The last step is never a link and must be the user's own and private.
+    static int OpenStateDirectory() {
+        std::string home = StateHome();
+        if (home.empty() || !MakeDirectories(home)) return -1;
+        int parent = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parent < 0) return -1;
+        int fd = -1;
+        if (mkdirat(parent, STATE_DIRECTORY, 0700) == 0 || errno == EEXIST)
+            fd = openat(parent, STATE_DIRECTORY, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(parent);
+        return Checked(fd);
+    }
+
+    // Without a private place the program still starts, but a second
+    // instance cannot be told from the first.
+    static void ReportNoPrivateDirectory() {
+        static bool s_Reported = false;
+        if (s_Reported) return;
+        s_Reported = true;
+        std::fprintf(stderr,
+                     "%s: no private directory for the single-instance lock "
+                     "(XDG_RUNTIME_DIR, or %s under XDG_STATE_HOME); starting without it\n",
+                     program_invocation_short_name, STATE_DIRECTORY);
     }
 
     int m_Fd;

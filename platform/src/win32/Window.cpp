@@ -100,8 +100,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
         win32::SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    // A window host that reached no display would show the window nowhere.
-    if (!host::CanShowWindows()) return nullptr;
+    if (!host::EnsureVideo()) return nullptr;
     win32::Window& window = win32::AddWindow(windowClass->name, windowClass->proc, style,
                                              OuterRect(x, y, width, height, style));
     HWND hWnd = window.handle;

@@ -2,7 +2,10 @@
 // instance mutex's life, which ends with its process even when it crashes.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,13 @@
 #include <string>
 
 namespace {
+
+// The identity a child runs as: the test's own user, or another one.
+struct User {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool other = false;
+};
 
 struct Child {
     pid_t pid = -1;
@@ -42,9 +52,9 @@ protected:
 
     Child Start(const char* mode) { return StartProgram(APP_PROBE, mode); }
 
-    // `argument` may be null. Without `display` the program has no X or
-    // Wayland display named to reach.
-    Child StartProgram(const char* program, const char* argument, bool display = true) {
+    // `argument` may be null. Another user runs without a runtime directory,
+    // with the working directory as its home.
+    Child StartProgram(const char* program, const char* argument, const User& user = User()) {
         int in[2], out[2];
         Child child;
         if (pipe(in) != 0 || pipe(out) != 0) return child;
@@ -55,14 +65,15 @@ protected:
             close(in[1]);
             close(out[0]);
             if (chdir(m_WorkDir.c_str()) != 0) _exit(101);
-            setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
-            if (!display) {
-                unsetenv("DISPLAY");
-                unsetenv("WAYLAND_DISPLAY");
+            if (user.other) {
+                if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)
+                    _exit(103);
+                unsetenv("XDG_RUNTIME_DIR");
+                unsetenv("XDG_STATE_HOME");
+                setenv("HOME", m_WorkDir.c_str(), 1);
+            } else {
+                setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
             }
-            // Kept across exec: a hung program ends before the test's own
-            // alarm, so it never outlives the test.
-            alarm(20);
             execl(program, program, argument, static_cast<char*>(nullptr));
             _exit(102);
         }
@@ -134,17 +145,6 @@ TEST_F(InstanceTest, TheGameItselfExitsWithStatus255AsASecondInstance) {
     EXPECT_EQ(Finish(first), 0);
 }
 
-// SDL would fall back to its offscreen driver, where the game would run on
-// unseen; its window creation fails instead.
-TEST_F(InstanceTest, TheGameWithNoDisplayToReachFailsItsWindowAndEnds) {
-    Child game = StartProgram(TOVAK, nullptr, false);
-    EXPECT_EQ(ReadAll(game), "");
-    EXPECT_EQ(Finish(game), 255);
-    std::ifstream log(LogPath());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}),
-              "CApp::Create CreateWindowEx Failed.\n");
-}
-
 TEST_F(InstanceTest, TheMutexGoesWithItsProcessEvenAfterACrash) {
     EXPECT_EQ(RunProbe(), "free");
     Child first = Start("hold");
@@ -153,6 +153,43 @@ TEST_F(InstanceTest, TheMutexGoesWithItsProcessEvenAfterACrash) {
     kill(first.pid, SIGKILL);
     EXPECT_EQ(Finish(first), -1);
     EXPECT_EQ(RunProbe(), "free");
+}
+
+// Another local user who gets to /tmp first, with a directory or a link
+// where the lock once fell back to, disables nothing: the lock lives under
+// the victim's home. Acting as two users needs root, as in CI.
+TEST_F(InstanceTest, AnotherUsersPlantsInTmpDoNotLetASecondInstanceStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    User victim{nobody->pw_uid, nobody->pw_gid, true};
+    ASSERT_EQ(chown(m_WorkDir.c_str(), victim.uid, victim.gid), 0);
+    const std::string planted = "/tmp/tovak-" + std::to_string(victim.uid);
+    const std::string target = m_RuntimeDir + "/target";
+    ASSERT_EQ(mkdir(target.c_str(), 0777), 0);
+
+    struct Plant {
+        const char* name;
+        bool link;
+    };
+    for (const Plant& plant : {Plant{"directory", false}, Plant{"link", true}}) {
+        SCOPED_TRACE(plant.name);
+        // Another run of this test may have planted it already; only our
+        // own plant is removed again.
+        bool ours = plant.link ? symlink(target.c_str(), planted.c_str()) == 0
+                               : mkdir(planted.c_str(), 0777) == 0;
+        struct stat info;
+        ASSERT_EQ(lstat(planted.c_str(), &info), 0);
+
+        Child first = StartProgram(APP_PROBE, "hold", victim);
+        ASSERT_EQ(ReadLine(first), "ready");
+        Child second = StartProgram(APP_PROBE, "second", victim);
+        EXPECT_EQ(ReadAll(second), "");
+        EXPECT_EQ(Finish(second), 255);
+        EXPECT_EQ(Finish(first), 0);
+        if (ours && plant.link) unlink(planted.c_str());
+        if (ours && !plant.link) rmdir(planted.c_str());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""Checks the game's Debian package as a player gets it: lintian on the
+package, its dependencies against the libraries the program imports, the
+layout unpacked with dpkg -x into a scratch root, and the unpacked launcher
+started with a scratch HOME on an Xvfb of its own, which must show the title
+screen and put the log in the player's own directory, never in the
+repository. Usage: package_check.py DEB TOVAK_XTOOL"""
+
+import gzip
+import os
+import re
+import shutil
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
+
+import screen_model  # noqa: E402
+from headless_run import text_boxes, text_columns  # noqa: E402
+from real_window import SCREEN, Session, game_after, matches  # noqa: E402
+import game_model  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
+
+PROGRAM = "usr/lib/games/tovak/tovak"
+LAUNCHER = "usr/games/tovak"
+BITMAPS = "usr/share/games/tovak/bmp"
+ICON = "usr/share/icons/hicolor/96x96/apps/tovak.png"
+DESKTOP = "usr/share/applications/tovak.desktop"
+# Every file of the package, with its mode.
+LAYOUT = {
+    LAUNCHER: 0o755,
+    PROGRAM: 0o755,
+    BITMAPS + "/map0.bmp": 0o644,
+    BITMAPS + "/map1.bmp": 0o644,
+    BITMAPS + "/player.bmp": 0o644,
+    DESKTOP: 0o644,
+    ICON: 0o644,
+    "usr/share/man/man6/tovak.6.gz": 0o644,
+    "usr/share/doc/tovak/changelog.gz": 0o644,
+    "usr/share/doc/tovak/copyright": 0o644,
+}
+
+
+class Check:
+    def __init__(self):
+        self.faults = []
+
+    def that(self, condition, fault):
+        if not condition:
+            self.faults.append(fault)
+        return condition
+
+
+def run(*args, **kwargs):
+    return subprocess.run(list(args), capture_output=True, text=True, timeout=120, **kwargs)
+
+
+def check_lintian(deb, check):
+    """No errors or warnings; the notes it has are shown."""
+    done = run("lintian", "--fail-on", "error,warning", "--display-info", deb)
+    tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIPX]: ", line)]
+    check.that(done.returncode == 0, "lintian: " + "; ".join(tags or [done.stderr]))
+    for tag in tags:
+        print("lintian:", tag)
+
+
+def package_of_library(soname):
+    """The installed package that ships the library the dynamic linker would load."""
+    for line in run("ldconfig", "-p").stdout.splitlines():
+        found = re.match(rf"\s+{re.escape(soname)} \(.*x86-64.*\) => (\S+)", line)
+        if found:
+            path = os.path.realpath(found.group(1))
+            for candidate in (path, re.sub(r"^/usr/lib/", "/lib/", path)):
+                owner = run("dpkg", "-S", candidate)
+                if owner.returncode == 0:
+                    return owner.stdout.split(":")[0]
+    return None
+
+
+def check_dependencies(deb, root, check):
+    """Every library the program imports, and both fonts, are dependencies."""
+    depends = run("dpkg-deb", "-f", deb, "Depends").stdout
+    names = {re.match(r"\s*([^\s(]+)", part).group(1) for part in depends.split(",")}
+    check.that({"fonts-dejavu-core", "fonts-ipafont-gothic"} <= names,
+               f"Depends lacks the font packages: {depends.strip()}")
+    dynamic = run("readelf", "-d", os.path.join(root, PROGRAM)).stdout
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+)\]", dynamic)
+    check.that(any(n.startswith("libSDL2") for n in needed), f"the program imports {needed}")
+    for soname in needed:
+        package = package_of_library(soname)
+        check.that(package in names, f"{soname} comes from {package}, not a dependency")
+
+
+def check_layout(root, check):
+    files = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            files[os.path.relpath(path, root)] = stat.S_IMODE(os.lstat(path).st_mode)
+    check.that(files == LAYOUT, f"package files {sorted(files.items())}, expected {sorted(LAYOUT.items())}")
+    for name in ("map0.bmp", "map1.bmp", "player.bmp"):
+        check.that(same_bytes(os.path.join(root, BITMAPS, name), os.path.join(ROOT, "bmp", name)),
+                   f"{name} is not the repository's bitmap")
+    with open(os.path.join(root, PROGRAM), "rb") as f:
+        check.that(f.read(4) == b"\x7fELF", "the program is not an ELF file")
+    with open(os.path.join(root, LAUNCHER)) as f:
+        check.that(f.readline() == "#!/bin/sh\n", "the launcher is not a /bin/sh script")
+    bashisms = run("checkbashisms", os.path.join(root, LAUNCHER))
+    check.that(bashisms.returncode == 0, f"launcher: {bashisms.stderr.strip()}")
+    with gzip.open(os.path.join(root, "usr/share/man/man6/tovak.6.gz"), "rt") as f:
+        check.that(f.readline().startswith(".TH TOVAK 6"), "the manual page is not tovak(6)")
+    check_desktop_entry(root, check)
+    check_icon(root, check)
+
+
+def same_bytes(a, b):
+    with open(a, "rb") as fa, open(b, "rb") as fb:
+        return fa.read() == fb.read()
+
+
+def check_desktop_entry(root, check):
+    with open(os.path.join(root, DESKTOP)) as f:
+        entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    command = os.path.join(root, "usr/games", entry.get("Exec", ""))
+    check.that(os.path.isfile(command), f"the menu entry starts {entry.get('Exec')!r}, not the launcher")
+    icon = os.path.join(root, "usr/share/icons/hicolor/96x96/apps", entry.get("Icon", "") + ".png")
+    check.that(os.path.isfile(icon), f"the menu entry's icon {entry.get('Icon')!r} is not in the package")
+    check.that("Game" in entry.get("Categories", "").split(";"), "the menu entry is not a game")
+
+
+def check_icon(root, check):
+    """A 96 x 96 PNG, as its directory says, and what tools/make_icon.py draws."""
+    path = os.path.join(root, ICON)
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check.that(head[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", head[16:24]) == (96, 96),
+               "the icon is not a 96 x 96 PNG")
+    with tempfile.TemporaryDirectory() as scratch:
+        drawn = os.path.join(scratch, "tovak.png")
+        run(sys.executable, os.path.join(ROOT, "tools", "make_icon.py"), drawn)
+        check.that(os.path.exists(drawn) and same_bytes(drawn, path),
+                   "the packaged icon is not what tools/make_icon.py draws")
+
+
+class Player:
+    """A scratch user: HOME, a runtime directory of its own and a working
+    directory to start the launcher from."""
+
+    def __init__(self, base, root, xtool, display):
+        self.home = os.path.join(base, "home")
+        self.cwd = os.path.join(base, "cwd")
+        runtime = os.path.join(base, "runtime")
+        shots = os.path.join(base, "shots")
+        for folder in (self.home, self.cwd, runtime, shots):
+            os.makedirs(folder)
+        os.chmod(runtime, 0o700)
+        self.launcher = os.path.join(root, LAUNCHER)
+        self.bitmaps = os.path.join(root, BITMAPS)
+        self.env = {"PATH": os.environ["PATH"], "HOME": self.home, "XDG_RUNTIME_DIR": runtime}
+        if display:
+            self.env["DISPLAY"] = display
+        self.session = Session(self.launcher, xtool, shots, display)
+        self.session.env = self.env
+
+    def start(self, state_home):
+        env = dict(self.env)
+        if state_home is not None:
+            env["XDG_STATE_HOME"] = state_home
+        return subprocess.Popen([self.launcher], cwd=self.cwd, env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def refused(self, state_home, check, case):
+        """The launcher refuses to start; True when it did."""
+        game = self.start(state_home)
+        try:
+            _, err = game.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            err = "it ran"
+        return check.that(game.returncode != 0 and err.startswith("tovak: "),
+                          f"{case}: the launcher started the game ({err.strip()})")
+
+
+def play_title(player, state_home, check, case, title_screen=False):
+    """Starts the launcher, waits for the window (and its title screen), closes it."""
+    game = player.start(state_home)
+    session = player.session
+    try:
+        windows = session.find_window()
+        if not check.that(len(windows) == 1, f"{case}: {len(windows)} windows titled 'Tovak'"):
+            return
+        window = windows[0]
+        width, height = session.client_geometry(window)[2:]
+        check.that((width, height) == (640, 480), f"{case}: client area {width} x {height}")
+        if title_screen:
+            bitmaps = screen_model.read_game_bitmaps(player.bitmaps)
+            all_holes = screen_model.render(game_after([()]).course, 2.0, 0.0, *bitmaps)
+            box = text_boxes(game_model.TITLE)[-1]
+            shot = session.wait_for(
+                window, "title", lambda s: matches(s, all_holes) and text_columns(s, all_holes, box))
+            check.that(shot is not None, f"{case}: the title screen never showed")
+        session.run(session.xtool, "close", window)
+        status = game.wait(timeout=10)
+        check.that(status == 0, f"{case}: exit status {status} after the close box")
+    except subprocess.TimeoutExpired:
+        check.that(False, f"{case}: the close box did not end the game")
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
+    check.faults += [f"{case}: {fault}" for fault in session.faults]
+    session.faults = []
+
+
+def check_game_dir(player, folder, check, case):
+    """The per-user directory: the player's alone, the log in it, bmp/ a link
+    to the installed bitmaps, and nothing left where the launcher was started."""
+    mode = stat.S_IMODE(os.lstat(folder).st_mode) if os.path.lexists(folder) else None
+    check.that(mode == 0o700, f"{case}: {folder} has mode {mode and oct(mode)}")
+    link = os.path.join(folder, "bmp")
+    check.that(os.path.islink(link) and os.readlink(link) == os.path.realpath(player.bitmaps),
+               f"{case}: {link} is not a link to the installed bitmaps")
+    log = os.path.join(folder, "DEBUG.TXT")
+    first = open(log, "rb").readline() if os.path.exists(log) else b""
+    check.that(first.startswith(b"CDx8App::initD3D D3DDISPLAYMODE:"), f"{case}: log {log} starts {first!r}")
+    check.that(os.listdir(player.cwd) == [], f"{case}: the start directory holds {os.listdir(player.cwd)}")
+
+
+def check_launcher(root, xtool, check):
+    base = tempfile.mkdtemp(prefix="tovak-package-")
+    with Xvfb(*SCREEN) as xvfb:
+        player = Player(os.path.join(base, "window"), root, xtool, xvfb.display)
+        home = player.home
+        # XDG_STATE_HOME that does not exist yet: made, parents too, only for the player.
+        state = os.path.join(home, "state", "nested")
+        play_title(player, state, check, "XDG_STATE_HOME set", title_screen=True)
+        check_game_dir(player, os.path.join(state, "tovak"), check, "XDG_STATE_HOME set")
+        parent = stat.S_IMODE(os.stat(os.path.dirname(state)).st_mode)
+        check.that(parent == 0o700, f"a state directory's parent was made with mode {oct(parent)}")
+        # Unset, or relative (which the XDG rules say to ignore): the default
+        # under HOME; a link left by an installation elsewhere is replaced.
+        default = os.path.join(home, ".local", "state", "tovak")
+        os.makedirs(default, mode=0o700)
+        os.symlink("/nonexistent/tovak/bmp", os.path.join(default, "bmp"))
+        for case, value in (("XDG_STATE_HOME unset", None), ("XDG_STATE_HOME relative", "state")):
+            log = os.path.join(default, "DEBUG.TXT")
+            if os.path.exists(log):
+                os.remove(log)
+            play_title(player, value, check, case)
+            check_game_dir(player, default, check, case)
+    check_refusals(os.path.join(base, "refusals"), root, xtool, check)
+    if not check.faults:
+        shutil.rmtree(base)
+    else:
+        check.faults.append(f"files kept in {base}")
+
+
+def check_refusals(base, root, xtool, check):
+    """Directories that others could write or redirect, or a player's own bmp,
+    stop the launcher before the game starts (no display: it must not get that far)."""
+    player = Player(base, root, xtool, None)
+    state = os.path.join(player.home, "state")
+    elsewhere = os.path.join(player.home, "elsewhere")
+    os.makedirs(elsewhere)
+    cases = [("a link in place of the directory", lambda d: os.symlink(elsewhere, d)),
+             ("a directory others may write", lambda d: (os.makedirs(d), os.chmod(d, 0o770))),
+             ("a player's own bmp directory", lambda d: os.makedirs(os.path.join(d, "bmp"), 0o700))]
+    if os.getuid() == 0:
+        cases.append(("another user's directory",
+                      lambda d: (os.makedirs(d, 0o700), os.chown(d, 65534, 65534))))
+    for case, make in cases:
+        folder = os.path.join(state, "tovak")
+        os.makedirs(state, mode=0o700, exist_ok=True)
+        if os.path.lexists(folder) and not os.path.islink(folder):
+            shutil.rmtree(folder)
+        elif os.path.islink(folder):
+            os.remove(folder)
+        make(folder)
+        if player.refused(state, check, case):
+            check.that(os.listdir(elsewhere) == [], f"{case}: the launcher wrote through the link")
+            own = os.path.join(folder, "bmp")
+            check.that(not os.path.islink(own), f"{case}: the launcher made a link")
+
+
+def repository_state():
+    status = run("git", "-C", ROOT, "status", "--porcelain", "--ignored").stdout
+    log = os.path.join(ROOT, "DEBUG.TXT")
+    return status, os.stat(log).st_mtime_ns if os.path.exists(log) else None
+
+
+def main():
+    deb, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    check = Check()
+    before = repository_state()
+    check_lintian(deb, check)
+    with tempfile.TemporaryDirectory(prefix="tovak-root-") as root:
+        unpacked = run("dpkg", "-x", deb, root)
+        if check.that(unpacked.returncode == 0, f"dpkg -x: {unpacked.stderr}"):
+            check_layout(root, check)
+            check_dependencies(deb, root, check)
+            check_launcher(root, xtool, check)
+    check.that(repository_state() == before, "the repository changed")
+    for fault in check.faults:
+        print(fault)
+    print("package: ok" if not check.faults else "package: FAILED")
+    return 1 if check.faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

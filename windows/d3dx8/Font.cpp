@@ -1,0 +1,267 @@
+// D3DXCreateFont and the font object: each text is drawn by GDI in white
+// into a DIB, its coverage becomes the alpha of a texture, and the texture is
+// drawn as one quad in the text's colour. Lines are kept (TextLines), so an
+// unchanged line costs no GDI work and no allocation.
+#include <cstring>
+#include <cwchar>
+
+#include "TextLines.h"
+#include "TextStates.h"
+#include "d3dx8.h"
+
+namespace d3dx {
+namespace {
+
+const DWORD SUPPORTED_FORMAT_FLAGS = DT_EXPANDTABS;
+const DWORD COVERAGE_WHITE = 0x00FFFFFF;
+
+struct STextVertex {
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+    float u, v;
+};
+
+int GdiDrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
+    return DrawTextA(dc, text, count, rect, format);
+}
+int GdiDrawText(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format) {
+    return DrawTextW(dc, text, count, rect, format);
+}
+int Length(const char* text) { return int(std::strlen(text)); }
+int Length(const wchar_t* text) { return int(std::wcslen(text)); }
+
+UINT PowerOfTwoAtLeast(LONG side) {
+    UINT power = 1;
+    while (power < UINT(side)) power *= 2;
+    return power;
+}
+
+// A 32-bit top-down DIB selected into the font's DC for one drawing.
+class CCoverageBitmap {
+public:
+    CCoverageBitmap(HDC dc, LONG width, LONG height) : m_DC(dc) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        m_Bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!m_Bitmap) return;
+        m_Bits = static_cast<const DWORD*>(bits);
+        std::memset(bits, 0, size_t(width) * height * sizeof(DWORD));
+        m_Previous = SelectObject(dc, m_Bitmap);
+    }
+    ~CCoverageBitmap() {
+        if (!m_Bitmap) return;
+        SelectObject(m_DC, m_Previous);
+        DeleteObject(m_Bitmap);
+    }
+    CCoverageBitmap(const CCoverageBitmap&) = delete;
+    CCoverageBitmap& operator=(const CCoverageBitmap&) = delete;
+
+    const DWORD* Bits() const { return m_Bits; }
+
+private:
+    HDC m_DC;
+    HBITMAP m_Bitmap = nullptr;
+    HGDIOBJ m_Previous = nullptr;
+    const DWORD* m_Bits = nullptr;
+};
+
+// White text on black: the brightest channel is the coverage.
+DWORD CoverageTexel(DWORD pixel) {
+    DWORD coverage = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const DWORD channel = (pixel >> shift) & 0xff;
+        if (channel > coverage) coverage = channel;
+    }
+    return coverage << 24 | COVERAGE_WHITE;
+}
+
+HRESULT CoverageTexture(IDirect3DDevice8* device, const DWORD* bits, STextLine* line) {
+    HRESULT result = device->CreateTexture(line->textureWidth, line->textureHeight, 1, 0,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line->texture);
+    if (FAILED(result)) return result;
+    D3DLOCKED_RECT locked;
+    result = line->texture->LockRect(0, &locked, nullptr, 0);
+    if (FAILED(result)) {
+        line->texture->Release();
+        line->texture = nullptr;
+        return result;
+    }
+    for (UINT y = 0; y < line->textureHeight; ++y) {
+        DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+        for (UINT x = 0; x < line->textureWidth; ++x)
+            row[x] = LONG(x) < line->width && LONG(y) < line->height
+                         ? CoverageTexel(bits[size_t(y) * line->width + x])
+                         : 0;
+    }
+    line->texture->UnlockRect(0);
+    return D3D_OK;
+}
+
+class CFont final : public ID3DXFont {
+public:
+    CFont(IDirect3DDevice8* device, const LOGFONTA& description)
+        : m_pDevice(device), m_Description(description) {
+        m_pDevice->AddRef();
+    }
+
+    bool Open() {
+        m_hFont = CreateFontIndirectA(&m_Description);
+        m_DC = CreateCompatibleDC(nullptr);
+        if (!m_hFont || !m_DC) return false;
+        SelectObject(m_DC, m_hFont);
+        SetTextColor(m_DC, RGB(255, 255, 255));
+        SetBkMode(m_DC, TRANSPARENT);
+        return true;
+    }
+
+    HRESULT WINAPI QueryInterface(REFIID iid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        *object = nullptr;
+        if (iid != IID_IUnknown) return E_NOINTERFACE;
+        AddRef();
+        *object = static_cast<IUnknown*>(this);
+        return S_OK;
+    }
+    ULONG WINAPI AddRef() override { return ++m_References; }
+    ULONG WINAPI Release() override {
+        const ULONG left = --m_References;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT WINAPI GetDevice(LPDIRECT3DDEVICE8* device) override {
+        if (device == nullptr) return D3DERR_INVALIDCALL;
+        m_pDevice->AddRef();
+        *device = m_pDevice;
+        return D3D_OK;
+    }
+    HRESULT WINAPI GetLogFont(LOGFONT* description) override {
+        if (description == nullptr) return D3DERR_INVALIDCALL;
+        *description = m_Description;
+        return D3D_OK;
+    }
+    HRESULT WINAPI Begin() override {
+        if (m_Begun) return D3DERR_INVALIDCALL;
+        m_States.Set(m_pDevice);
+        m_Begun = true;
+        return D3D_OK;
+    }
+    INT WINAPI DrawTextA(LPCSTR text, INT count, LPRECT rect, DWORD format,
+                         D3DCOLOR colour) override {
+        return Draw(text, count, rect, format, colour);
+    }
+    INT WINAPI DrawTextW(LPCWSTR text, INT count, LPRECT rect, DWORD format,
+                         D3DCOLOR colour) override {
+        return Draw(text, count, rect, format, colour);
+    }
+    HRESULT WINAPI End() override {
+        if (!m_Begun) return D3DERR_INVALIDCALL;
+        m_States.Restore(m_pDevice);
+        m_Begun = false;
+        return D3D_OK;
+    }
+    HRESULT WINAPI OnLostDevice() override {
+        m_Lines.Clear();
+        return D3D_OK;
+    }
+    // The lines are made again as they are drawn.
+    HRESULT WINAPI OnResetDevice() override { return D3D_OK; }
+
+private:
+    ~CFont() {
+        m_Lines.Clear();
+        if (m_DC) DeleteDC(m_DC);
+        if (m_hFont) DeleteObject(m_hFont);
+        m_pDevice->Release();
+    }
+
+    template <typename Char>
+    INT Draw(const Char* text, INT count, LPRECT rect, DWORD format, D3DCOLOR colour) {
+        if (text == nullptr || rect == nullptr || count < -1 ||
+            (format & ~SUPPORTED_FORMAT_FLAGS) != 0)
+            return 0;
+        if (count == -1) count = Length(text);
+        const STextKey key{{reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
+                           sizeof(Char) > 1, format, rect->right - rect->left,
+                           rect->bottom - rect->top};
+        if (count == 0 || key.roomWidth <= 0 || key.roomHeight <= 0) return 0;
+        const STextLine* line = m_Lines.Find(key);
+        if (line == nullptr) line = MakeLine(text, count, key);
+        if (line == nullptr) return 0;
+        if (line->texture) DrawQuad(*line, rect->left, rect->top, colour);
+        return line->textHeight;
+    }
+
+    // GDI's drawing of the text, cut to its room, as a new line.
+    template <typename Char>
+    const STextLine* MakeLine(const Char* text, INT count, const STextKey& key) {
+        RECT measured = {0, 0, key.roomWidth, key.roomHeight};
+        STextLine line;
+        line.textHeight = GdiDrawText(m_DC, text, count, &measured, key.format | DT_CALCRECT);
+        line.width = measured.right < key.roomWidth ? measured.right : key.roomWidth;
+        line.height = measured.bottom < key.roomHeight ? measured.bottom : key.roomHeight;
+        if (line.width > 0 && line.height > 0) {
+            CCoverageBitmap bitmap(m_DC, line.width, line.height);
+            if (!bitmap.Bits()) return nullptr;
+            RECT room = {0, 0, line.width, line.height};
+            GdiDrawText(m_DC, text, count, &room, key.format);
+            GdiFlush();
+            line.textureWidth = PowerOfTwoAtLeast(line.width);
+            line.textureHeight = PowerOfTwoAtLeast(line.height);
+            if (FAILED(CoverageTexture(m_pDevice, bitmap.Bits(), &line))) return nullptr;
+        }
+        return m_Lines.Keep(key, line);
+    }
+
+    // Texel centres on pixel centres: the quad's corners half a pixel up
+    // and left of the pixel grid.
+    void DrawQuad(const STextLine& line, LONG left, LONG top, D3DCOLOR colour) {
+        const float x0 = float(left) - 0.5f, y0 = float(top) - 0.5f;
+        const float x1 = x0 + float(line.width), y1 = y0 + float(line.height);
+        const float u1 = float(line.width) / float(line.textureWidth);
+        const float v1 = float(line.height) / float(line.textureHeight);
+        const STextVertex quad[4] = {{x0, y0, 0.0f, 1.0f, colour, 0.0f, 0.0f},
+                                     {x1, y0, 0.0f, 1.0f, colour, u1, 0.0f},
+                                     {x0, y1, 0.0f, 1.0f, colour, 0.0f, v1},
+                                     {x1, y1, 0.0f, 1.0f, colour, u1, v1}};
+        const bool ownBegin = !m_Begun;
+        if (ownBegin) Begin();
+        m_pDevice->SetTexture(0, line.texture);
+        m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]);
+        if (ownBegin) End();
+    }
+
+    ULONG m_References = 1;
+    IDirect3DDevice8* m_pDevice;
+    LOGFONTA m_Description;
+    HFONT m_hFont = nullptr;
+    HDC m_DC = nullptr;
+    bool m_Begun = false;
+    CTextStates m_States;
+    CTextLines m_Lines;
+};
+
+}  // namespace
+}  // namespace d3dx
+
+HRESULT WINAPI D3DXCreateFont(LPDIRECT3DDEVICE8 pDevice, HFONT hFont, LPD3DXFONT* ppFont) {
+    if (ppFont == nullptr) return D3DERR_INVALIDCALL;
+    *ppFont = nullptr;
+    LOGFONTA description = {};
+    if (pDevice == nullptr || hFont == nullptr ||
+        GetObjectA(hFont, sizeof description, &description) != sizeof description)
+        return D3DERR_INVALIDCALL;
+    auto* font = new d3dx::CFont(pDevice, description);
+    if (!font->Open()) {
+        font->Release();
+        return E_FAIL;
+    }
+    *ppFont = font;
+    return D3D_OK;
+}

@@ -1,0 +1,43 @@
+#include "TextLines.h"
+
+namespace d3dx {
+
+bool CTextLines::Matches(const SEntry& entry, const STextKey& key) {
+    return entry.used && entry.wide == key.wide && entry.format == key.format &&
+           entry.roomWidth == key.roomWidth && entry.roomHeight == key.roomHeight &&
+           entry.bytes == key.bytes;
+}
+
+const STextLine* CTextLines::Find(const STextKey& key) {
+    for (SEntry& entry : m_Entries)
+        if (Matches(entry, key)) {
+            entry.lastUse = ++m_Clock;
+            return &entry.line;
+        }
+    return nullptr;
+}
+
+const STextLine* CTextLines::Keep(const STextKey& key, const STextLine& line) {
+    SEntry* oldest = &m_Entries[0];
+    for (SEntry& entry : m_Entries)
+        if (!entry.used || (oldest->used && entry.lastUse < oldest->lastUse)) oldest = &entry;
+    if (oldest->line.texture) oldest->line.texture->Release();
+    oldest->bytes.assign(key.bytes);
+    oldest->wide = key.wide;
+    oldest->format = key.format;
+    oldest->roomWidth = key.roomWidth;
+    oldest->roomHeight = key.roomHeight;
+    oldest->lastUse = ++m_Clock;
+    oldest->used = true;
+    oldest->line = line;
+    return &oldest->line;
+}
+
+void CTextLines::Clear() {
+    for (SEntry& entry : m_Entries) {
+        if (entry.line.texture) entry.line.texture->Release();
+        entry = SEntry();
+    }
+}
+
+}  // namespace d3dx

@@ -1,0 +1,66 @@
+// The font's drawn lines: a few textures, each holding one text's coverage
+// as GDI drew it, found again by the text, its format flags and the room it
+// had, so a line drawn every frame is made once. The line used longest ago
+// makes way for a new one.
+#pragma once
+
+#include <d3d8.h>
+
+#include <string>
+#include <string_view>
+
+namespace d3dx {
+
+struct STextKey {
+    std::string_view bytes;  // the text's characters, as bytes
+    bool wide;
+    DWORD format;
+    LONG roomWidth;
+    LONG roomHeight;
+};
+
+struct STextLine {
+    IDirect3DTexture8* texture = nullptr;  // null: the text covers nothing
+    UINT textureWidth = 0;
+    UINT textureHeight = 0;
+    LONG width = 0;  // of the coverage, at the texture's top left
+    LONG height = 0;
+    INT textHeight = 0;  // what DrawText answers
+};
+
+class CTextLines {
+public:
+    static const int LINE_COUNT = 8;
+
+    CTextLines() = default;
+    ~CTextLines() { Clear(); }
+    CTextLines(const CTextLines&) = delete;
+    CTextLines& operator=(const CTextLines&) = delete;
+
+    // The line made for this key, or null.
+    const STextLine* Find(const STextKey& key);
+    // Keeps a new line for the key (taking its texture reference) in place
+    // of the one used longest ago.
+    const STextLine* Keep(const STextKey& key, const STextLine& line);
+    // Lets go of every texture.
+    void Clear();
+
+private:
+    struct SEntry {
+        std::string bytes;
+        bool wide = false;
+        DWORD format = 0;
+        LONG roomWidth = 0;
+        LONG roomHeight = 0;
+        unsigned lastUse = 0;
+        bool used = false;
+        STextLine line;
+    };
+
+    static bool Matches(const SEntry& entry, const STextKey& key);
+
+    SEntry m_Entries[LINE_COUNT];
+    unsigned m_Clock = 0;
+};
+
+}  // namespace d3dx
