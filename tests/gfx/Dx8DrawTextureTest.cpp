@@ -281,8 +281,7 @@ TEST_F(Dx8DrawTextureTest, FailedLoadIntoAnOccupiedSlotLeavesItAsItWas) {
         EXPECT_EQ(0x800507u, At(frame, 5, 7));
     }
     m_Draw.ReleaseTextures();
-    // The last sprite's texture is still bound, as the display-mode switch
-    // finds it; it unbinds before its reset.
+    // The device still holds the texture the last sprite bound.
     m_Device.device->SetTexture(0, nullptr);
     EXPECT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
 }
