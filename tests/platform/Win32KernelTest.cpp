@@ -125,6 +125,21 @@ TEST_F(Win32MutexTest, WithoutAPrivateRuntimeDirectoryTheStateHomeHoldsTheMutex)
     }
 }
 
+// The game's launcher may have made the state directory readable by others;
+// as long as only the user may write there, the mutex lives there.
+TEST_F(Win32MutexTest, AStateDirectoryOthersMayOnlyReadHoldsTheMutex) {
+    unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_EQ(mkdir((m_StateHome + "/tovak").c_str(), 0755), 0);
+    ASSERT_EQ(chmod((m_StateHome + "/tovak").c_str(), 0755), 0);
+    HANDLE first = CreateMutexA(nullptr, FALSE, "Tovak");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(StateMode("tovak/Tovak.mutex"), -1);
+    HANDLE second = CreateMutexA(nullptr, FALSE, "Tovak");
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    CloseHandle(second);
+    CloseHandle(first);
+}
+
 // Without XDG_STATE_HOME (or with a relative one) the state home is
 // ~/.local/state, made with its parents, each private to the user.
 TEST_F(Win32MutexTest, TheDefaultStateHomeIsMadeUnderHome) {
@@ -165,7 +180,7 @@ TEST_F(Win32MutexTest, WithNoPrivatePlaceTheMutexIsRefusedWithOneLine) {
     };
     const Plant plants[] = {
         {"link to a private directory", "ln -s " + elsewhere + " " + state},
-        {"directory open to others", "mkdir -m 0755 " + state},
+        {"directory others may write", "mkdir -m 0775 " + state},
         {"plain file", "touch " + state},
     };
     testing::internal::CaptureStderr();

@@ -23,8 +23,9 @@ const std::size_t MAX_FILE_NAME = 200;
 const char STATE_DIRECTORY[] = "tovak";
 
 // Descriptor held by this process to a directory private to its user: the
-// runtime directory when it is the user's own and mode 0700, otherwise a
-// directory under the user's home, which no other user can create first.
+// runtime directory when it is the user's own and mode 0700, otherwise
+// $XDG_STATE_HOME/tovak under the user's home, which no other user can
+// create first.
 class CPrivateDirectory {
 public:
     CPrivateDirectory() : m_Fd(OpenRuntimeDirectory()) {
@@ -40,14 +41,14 @@ public:
     int Fd() const { return m_Fd; }
 
 private:
-    static bool OwnedAndPrivate(int fd) {
+    // A directory of the user's own, which the user may use fully and which
+    // has none of the `forbidden` mode bits.
+    static int Checked(int fd, mode_t forbidden) {
         struct stat info;
-        return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-               (info.st_mode & 0777) == 0700;
-    }
-
-    static int Checked(int fd) {
-        if (fd >= 0 && !OwnedAndPrivate(fd)) {
+        bool ours = fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
+                    info.st_uid == geteuid() && (info.st_mode & 0700) == 0700 &&
+                    (info.st_mode & forbidden) == 0;
+        if (fd >= 0 && !ours) {
             close(fd);
             return -1;
         }
@@ -57,7 +58,8 @@ private:
     static int OpenRuntimeDirectory() {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (runtime == nullptr || runtime[0] != '/') return -1;
-        return Checked(open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // Mode 0700, as the base-directory rules ask of it.
+        return Checked(open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC), 0077);
     }
 
     // $XDG_STATE_HOME, or ~/.local/state; relative settings are ignored, as
@@ -83,7 +85,7 @@ private:
         }
     }
 
-    // The last step is never a link and must be the user's own and private.
+    // The last step is never a link.
     static int OpenStateDirectory() {
         std::string home = StateHome();
         if (home.empty() || !MakeDirectories(home)) return -1;
@@ -93,7 +95,9 @@ private:
         if (mkdirat(parent, STATE_DIRECTORY, 0700) == 0 || errno == EEXIST)
             fd = openat(parent, STATE_DIRECTORY, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         close(parent);
-        return Checked(fd);
+        // The game's launcher works here too; that no other user may write
+        // is what keeps others from putting a file or a link here.
+        return Checked(fd, 0022);
     }
 
     // Without a private place the program still starts, but a second
