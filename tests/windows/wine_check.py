@@ -210,7 +210,8 @@ def play_game(check, session):
             raise StepFailed(f"status {second.returncode}")
 
         check.step = "the title screen"
-        expect(session, window, "title", title.shown_by)
+        session.wait_for(window, "title", title.shown_by)
+        raise_faults(session)
 
         check.step = "the countdown after Z"
         ready_box = text_boxes(game_model.READY)[-1]
@@ -240,21 +241,24 @@ def play_game(check, session):
 
         check.step = "the close box"
         session.run(session.xtool, "close", window)
-        try:
-            status = game.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise StepFailed("the game did not end")
-        if status != 0:
-            raise StepFailed(f"exit status {status}")
+        expect_exit_zero(game)
     finally:
-        if game.poll() is None:
-            os.killpg(game.pid, signal.SIGKILL)
-            game.wait()
+        kill_if_running(game)
 
 
-def expect(session, window, name, ready):
-    session.wait_for(window, name, ready)
-    raise_faults(session)
+def expect_exit_zero(process):
+    try:
+        status = process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise StepFailed("it did not end")
+    if status != 0:
+        raise StepFailed(f"exit status {status}")
+
+
+def kill_if_running(process):
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
 
 
 def raise_faults(session):
@@ -320,13 +324,9 @@ def switch_display_mode(check, session):
             probe.stdin.write("next\n")
             probe.stdin.flush()
         check.step = "the probe's end"
-        status = probe.wait(timeout=20)
-        if status != 0:
-            raise StepFailed(f"exit status {status}")
+        expect_exit_zero(probe)
     finally:
-        if probe.poll() is None:
-            os.killpg(probe.pid, signal.SIGKILL)
-            probe.wait()
+        kill_if_running(probe)
 
 
 def check_d3dx(check, session):
