@@ -65,7 +65,8 @@ HWND OpenInputWindow() {
         if (!s_Registered) return nullptr;
     }
     HWND hWnd = CreateWindowExA(0, INPUT_WINDOW_CLASS, "Tovak input", WS_OVERLAPPEDWINDOW, 0, 0,
-                                640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
     if (hWnd != nullptr) ShowWindow(hWnd, SW_SHOWDEFAULT);
     return hWnd;
 }
