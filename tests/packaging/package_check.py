@@ -62,12 +62,10 @@ def run(*args, **kwargs):
 
 
 def check_lintian(deb, check):
-    """No errors or warnings; the notes it has are shown."""
-    done = run("lintian", "--fail-on", "error,warning", "--display-info", deb)
+    """Not even a note: no errors, warnings or informational tags."""
+    done = run("lintian", "--fail-on", "error,warning,info", "--display-info", deb)
     tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIPX]: ", line)]
-    check.that(done.returncode == 0, "lintian: " + "; ".join(tags or [done.stderr]))
-    for tag in tags:
-        print("lintian:", tag)
+    check.that(done.returncode == 0 and not tags, "lintian: " + "; ".join(tags or [done.stderr]))
 
 
 def package_of_library(soname):
