@@ -82,7 +82,9 @@ class Check:
     def __init__(self, build, xtool, work):
         self.build, self.xtool, self.work = build, xtool, work
         self.prefix = os.path.join(work, "prefix")
+        # No display: nothing of the prefix's set-up may show on the user's.
         self.env = dict(os.environ, XDG_RUNTIME_DIR=work, **wine_env(self.prefix))
+        self.env.pop("DISPLAY", None)
         self.step = "start"
 
     def run(self, *args, timeout=WINE_TIMEOUT, **kwargs):
