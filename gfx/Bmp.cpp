@@ -35,6 +35,13 @@ bool SeekTo(std::FILE* file, long long offset) {
     return offset >= 0 && offset <= LONG_MAX && std::fseek(file, (long)offset, SEEK_SET) == 0;
 }
 
+// Reads up to `bytes` bytes, so that a short file leaves exactly what it held
+// at the front and the rest of the buffer as it was; the amount read is not
+// needed.
+void ReadUpTo(void* buffer, std::size_t bytes, std::FILE* file) {
+    [[maybe_unused]] std::size_t read = std::fread(buffer, 1, bytes, file);
+}
+
 DWORD OpaqueColor(DWORD red, DWORD green, DWORD blue) {
     return 0xFF000000u | red << 16 | green << 8 | blue;
 }
@@ -82,7 +89,7 @@ int CBmp::LoadBmp(const char* fileName) {
 
 int CBmp::ReadBitmap(std::FILE* file) {
     BITMAPFILEHEADER fileHeader = {};
-    std::fread(&fileHeader, 1, FILE_HEADER_BYTES, file);
+    ReadUpTo(&fileHeader, FILE_HEADER_BYTES, file);
     // What cannot be read at all, a directory for one, Windows does not open.
     if (std::ferror(file)) return BMP_OPEN_ERROR;
     std::memset(&m_Info, 0, sizeof m_Info);
@@ -132,7 +139,7 @@ int CBmp::ReadTrueColor(std::FILE* file) {
 int CBmp::ReadPalettised(std::FILE* file) {
     long long stride = (long long)m_Width + GetRowPad((int)(m_Width & 3));
     m_PaletteCount = PALETTE_ENTRIES;
-    std::fread(m_Info.bmiColors, sizeof(RGBQUAD), PALETTE_ENTRIES, file);
+    ReadUpTo(m_Info.bmiColors, sizeof(RGBQUAD) * PALETTE_ENTRIES, file);
     ReadPixels(file, stride, (long long)m_FileHeader.bfSize - m_FileHeader.bfOffBits);
     return BMP_LOADED;
 }
@@ -161,7 +168,7 @@ int CBmp::ReadOtherLayout(std::FILE* file) {
 // or behind a short one alike.
 void CBmp::ReadMasks(std::FILE* file) {
     DWORD masks[3] = {};
-    std::fread(masks, sizeof(DWORD), 3, file);
+    ReadUpTo(masks, sizeof(DWORD) * 3, file);
     std::memcpy(m_Masks, masks, sizeof m_Masks);
 }
 
@@ -186,7 +193,7 @@ void CBmp::ReadPixels(std::FILE* file, long long stride, long long dataSize) {
     if (!m_pData) return;
     m_DataSize = (LONG)block;
     m_Stride = (LONG)stride;
-    std::fread(m_pData, 1, (size_t)block, file);
+    ReadUpTo(m_pData, (size_t)block, file);
 }
 
 void CBmp::FreePixels() {

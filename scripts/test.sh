@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test, in the normal
-# build, on the Debian package and in the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, then runs the fuzz targets for a short while.
+# build (whose program must carry the release build's protections), on the
+# Debian package and in the AddressSanitizer + UndefinedBehaviorSanitizer
+# build, then runs the fuzz targets for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 jobs=$(nproc)
 scripts/build.sh build
+scripts/check_hardening.sh build/tovak
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The Debian package, unpacked and started as a player would.

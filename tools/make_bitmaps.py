@@ -473,12 +473,16 @@ def stored_mirrored(scene):
     return out
 
 
-def player(floor):
-    """The runner as it appears on screen, standing on the floor with its
-    shadow, laid out for the mirrored drawing."""
+def runner_on_floor(floor):
+    """The runner as it appears on screen, standing on the floor with its shadow."""
     scene = floor.copy()
     drop_shadow(scene)
-    return stored_mirrored(paint_runner(scene))
+    return paint_runner(scene)
+
+
+def player(floor):
+    """The runner on the floor, laid out for the mirrored drawing."""
+    return stored_mirrored(runner_on_floor(floor))
 
 
 def main():

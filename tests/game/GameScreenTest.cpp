@@ -2,6 +2,7 @@
 
 #include <d3d8.h>
 #include <d3dx8.h>
+#include <dinput.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,10 +47,13 @@ public:
     HRESULT GetDevice(LPDIRECT3DDEVICE8*) override { return E_NOTIMPL; }
     HRESULT GetLogFont(LOGFONT*) override { return E_NOTIMPL; }
     HRESULT Begin() override { return D3D_OK; }
-    INT DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override { return 0; }
     HRESULT End() override { return D3D_OK; }
     HRESULT OnLostDevice() override { return D3D_OK; }
     HRESULT OnResetDevice() override { return D3D_OK; }
+    INT DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override {
+        ADD_FAILURE() << "the game prints single-byte text only";
+        return 0;
+    }
     INT DrawTextA(LPCSTR text, INT count, LPRECT rect, DWORD, D3DCOLOR) override {
         m_Lines.push_back({count < 0 ? std::string(text) : std::string(text, count),
                            static_cast<int>(rect->left), static_cast<int>(rect->top)});

@@ -117,7 +117,8 @@ inline Bytes MakeBmp(const BmpLayout& layout, const PixelValue& value) {
     // Behind a short header or inside a long one, the masks start at 54.
     for (size_t i = 0; i < layout.masks.size(); ++i) Put32(b, 54 + 4 * i, layout.masks[i]);
     for (size_t i = 0; i < layout.palette.size(); ++i) Put32(b, paletteAt + 4 * i, layout.palette[i]);
-    for (int y = 0; y < rows; ++y) {
+    // No bits, as in a file holding a JPEG or PNG, store no pixels.
+    for (int y = 0; y < rows && stride > 0; ++y) {
         size_t row = dataAt + (size_t)(layout.height < 0 ? y : rows - 1 - y) * stride;
         for (int x = 0; x < layout.width; ++x) {
             std::uint32_t v = value(x, y);

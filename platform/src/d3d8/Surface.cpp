@@ -1,6 +1,5 @@
 #include "d3d8/Surface.h"
 
-#include <algorithm>
 
 namespace d3d8 {
 
@@ -21,11 +20,8 @@ CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UI
 void CSurface::WritePendingFill() const {
     if (!m_FillPending) return;
     m_FillPending = false;
-    const std::size_t pixels = static_cast<std::size_t>(m_Width) * m_Height;
-    if (m_BytesPerPixel == 4)
-        std::fill_n(reinterpret_cast<DWORD*>(m_pPixels.get()), pixels, m_PendingRaw);
-    else
-        std::fill_n(reinterpret_cast<WORD*>(m_pPixels.get()), pixels, static_cast<WORD>(m_PendingRaw));
+    FillPixels(m_pPixels.get(), static_cast<std::size_t>(m_Width) * m_Height, m_PendingRaw,
+               m_BytesPerPixel);
 }
 
 HRESULT CSurface::QueryInterface(REFIID, void** ppvObject) {
