@@ -165,15 +165,16 @@ def plan_jumps():
 
 
 def check_log(session):
+    """The log once the first frame has set the input up: the keyboard's
+    line ends it."""
     path = os.path.join(session.work, "DEBUG.TXT")
     deadline = time.monotonic() + 15
     data = b""
-    while time.monotonic() < deadline:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data.endswith(LOG_AFTER_DISPLAY_MODE):
-            break
+    while time.monotonic() < deadline and not data.endswith(LOG_AFTER_DISPLAY_MODE):
         time.sleep(0.1)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                data = f.read()
     first = re.match(DISPLAY_MODE_LINE, data)
     if not first or data[first.end():] != LOG_AFTER_DISPLAY_MODE:
         raise StepFailed(f"DEBUG.TXT is {data!r}")
