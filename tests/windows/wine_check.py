@@ -100,8 +100,17 @@ class Check:
                  "-DTOVAK_WINDOWS_PROBES=ON", timeout=600)
 
     def make_prefix(self):
+        """A new prefix, tried twice: on a loaded machine a first wineboot
+        has been seen to give up within a second, before the program under
+        test ever runs."""
         self.step = "make the Wine prefix"
-        self.run("wineboot", "--init")
+        try:
+            self.run("wineboot", "--init")
+        except StepFailed as first:
+            self.end_wine()
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            print(f"wineboot failed once, trying again: {first}")
+            self.run("wineboot", "--init")
         self.run("wineserver", "--wait")
 
     def end_wine(self):
