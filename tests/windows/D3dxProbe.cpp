@@ -1,8 +1,9 @@
 // The Windows D3DX 8 subset on the real Direct3D 8, started by wine_check.py
 // in a scratch working directory: textures from BMP and PNG files (placing,
 // colour key, mip chain, pools, errors), the font (drawing, the states it
-// gives back, its kept lines) and the BMP screenshot. Prints every check
-// that does not hold; the exit status is their number.
+// gives back, its kept lines), the BMP screenshot, and Reset refused while
+// a default-pool texture lives. Prints every check that does not hold; the exit
+// status is their number.
 #include <windows.h>
 #include <d3d8.h>
 #include <d3dx8.h>
@@ -377,6 +378,20 @@ void CheckSaveSurface(IDirect3DDevice8* device) {
     }
 }
 
+// Reset is refused while a default-pool texture lives and goes through once
+// it is gone, which is why the display-mode switch lets go of its textures
+// first. The documented Direct3D 8 also counts a stage's binding as a
+// reference to the texture; Wine's does not, so that part is checked on our
+// own device, not here.
+void CheckLiveTextureHoldsReset(IDirect3DDevice8* device, D3DPRESENT_PARAMETERS* params) {
+    IDirect3DTexture8* texture = nullptr;
+    device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture);
+    if (!texture) return Expect(false, "default-pool texture");
+    Expect(FAILED(device->Reset(params)), "Reset refused while a default-pool texture lives");
+    texture->Release();
+    Expect(device->Reset(params) == D3D_OK, "Reset goes through once it is released");
+}
+
 }  // namespace
 
 int main() {
@@ -407,6 +422,7 @@ int main() {
     CheckTextureErrors(device);
     CheckFont(device);
     CheckSaveSurface(device);
+    CheckLiveTextureHoldsReset(device, &params);
     device->Release();
     d3d->Release();
     DestroyWindow(window);

@@ -82,7 +82,9 @@ class Check:
     def __init__(self, build, xtool, work):
         self.build, self.xtool, self.work = build, xtool, work
         self.prefix = os.path.join(work, "prefix")
+        # No display: nothing of the prefix's set-up may show on the user's.
         self.env = dict(os.environ, XDG_RUNTIME_DIR=work, **wine_env(self.prefix))
+        self.env.pop("DISPLAY", None)
         self.step = "start"
 
     def run(self, *args, timeout=WINE_TIMEOUT, **kwargs):
@@ -98,8 +100,17 @@ class Check:
                  "-DTOVAK_WINDOWS_PROBES=ON", timeout=600)
 
     def make_prefix(self):
+        """A new prefix, tried twice: on a loaded machine a first wineboot
+        has been seen to give up within a second, before the program under
+        test ever runs."""
         self.step = "make the Wine prefix"
-        self.run("wineboot", "--init")
+        try:
+            self.run("wineboot", "--init")
+        except StepFailed as first:
+            self.end_wine()
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            print(f"wineboot failed once, trying again: {first}")
+            self.run("wineboot", "--init")
         self.run("wineserver", "--wait")
 
     def end_wine(self):
@@ -163,15 +174,16 @@ def plan_jumps():
 
 
 def check_log(session):
+    """The log once the first frame has set the input up: the keyboard's
+    line ends it."""
     path = os.path.join(session.work, "DEBUG.TXT")
     deadline = time.monotonic() + 15
     data = b""
-    while time.monotonic() < deadline:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data.endswith(LOG_AFTER_DISPLAY_MODE):
-            break
+    while time.monotonic() < deadline and not data.endswith(LOG_AFTER_DISPLAY_MODE):
         time.sleep(0.1)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                data = f.read()
     first = re.match(DISPLAY_MODE_LINE, data)
     if not first or data[first.end():] != LOG_AFTER_DISPLAY_MODE:
         raise StepFailed(f"DEBUG.TXT is {data!r}")

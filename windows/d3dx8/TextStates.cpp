@@ -1,5 +1,7 @@
 #include "TextStates.h"
 
+#include <iterator>
+
 namespace d3dx {
 namespace {
 
@@ -14,7 +16,7 @@ struct SStageState {
     DWORD value;
 };
 
-const SRenderState RENDER_STATES[CTextStates::RENDER_STATE_COUNT] = {
+const SRenderState RENDER_STATES[] = {
     {D3DRS_ALPHABLENDENABLE, TRUE},   {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
     {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}, {D3DRS_ZENABLE, D3DZB_FALSE},
     {D3DRS_ALPHATESTENABLE, FALSE},   {D3DRS_CULLMODE, D3DCULL_NONE},
@@ -23,7 +25,7 @@ const SRenderState RENDER_STATES[CTextStates::RENDER_STATE_COUNT] = {
 };
 
 // The coverage in the texture's alpha, the colour from the vertices.
-const SStageState STAGE_STATES[CTextStates::STAGE_STATE_COUNT] = {
+const SStageState STAGE_STATES[] = {
     {0, D3DTSS_COLOROP, D3DTOP_SELECTARG2},   {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
     {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},     {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
     {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},     {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
@@ -33,6 +35,10 @@ const SStageState STAGE_STATES[CTextStates::STAGE_STATE_COUNT] = {
     {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE},
     {1, D3DTSS_COLOROP, D3DTOP_DISABLE},      {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
 };
+
+static_assert(std::size(RENDER_STATES) == CTextStates::RENDER_STATE_COUNT &&
+                  std::size(STAGE_STATES) == CTextStates::STAGE_STATE_COUNT,
+              "every state set has its saved value");
 
 const DWORD TEXT_VERTEX_FORMAT = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
