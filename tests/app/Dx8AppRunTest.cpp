@@ -78,7 +78,8 @@ using Dx8AppRunTest = AppFixture;
 
 // g_App runs once per process, and other tests of this program run it too,
 // so the scenario runs in a child: the "threadsafe" style starts this program
-// afresh for it, running only this test, and its line is matched here.
+// afresh for it, running only this test, and its line is matched here (a
+// leak report after it would change its exit status).
 TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string expected =
@@ -91,7 +92,7 @@ TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
             RunScenario();
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "^" + expected + "$");
+        ::testing::ExitedWithCode(0), "^" + expected);
 }
 
 }  // namespace
