@@ -13,6 +13,7 @@
 // and of the bound, and their ratio.
 #include <windows.h>
 
+#include <dinput.h>
 #include <PlatformSeam.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace {
 
 const int MEASURED_FRAMES = 600;
 const std::size_t FRAME_BYTES = 640 * 480 * 4;
-const int JUMP_KEYS[] = {KEY_S, KEY_D, KEY_Z, KEY_C};
+const int JUMP_KEYS[] = {DIK_S, DIK_D, DIK_Z, DIK_C};
 const double JUMP_LANES[] = {-1, 1, -2, 2};
 const double JUMP_ROWS[] = {2, 2, 1, 1};
 
@@ -91,7 +92,7 @@ void OnFrame(const seam::PresentedFrame&) {
     g_SkipNext = g_Presented % BLOCK == 0;
     if (g_SkipNext) MeasureBound();
     g_Presented++;
-    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? KEY_Z : -1);
+    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? DIK_Z : -1);
     if (g_Mode == MODE_RUN && g_ModeTimer == 0) Hold(g_Presented % 2 ? SafeJump() : -1);
     if (static_cast<int>(g_Frames.size()) >= MEASURED_FRAMES) {
         Report();

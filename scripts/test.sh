@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test, in the normal
-# build, on the Debian package and in the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, then runs the fuzz targets for a short while.
+# build (whose program must carry the release build's protections), on the
+# Debian package and in the AddressSanitizer + UndefinedBehaviorSanitizer
+# build, then runs the fuzz targets for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 jobs=$(nproc)
 scripts/build.sh build
+scripts/check_hardening.sh build/tovak
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The Debian package, unpacked and started as a player would.
 deb=$(scripts/package.sh)
 python3 tests/packaging/package_check.py "$deb" build/tests/tovak-xtool
 
+# The Windows program under Wine ran above; it has no sanitizer build.
 scripts/build.sh build-asan -DTOVAK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The list of suppressions used would end up in the standard error that
+# tests compare.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE windows
 
 scripts/fuzz.sh 20

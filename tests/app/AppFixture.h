@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -49,15 +50,17 @@ protected:
         seam::ObservePresentedFrames(nullptr);
         seam::SetScreenSize(0, 0);
         seam::UseRealCounter();
-        std::system(("rm -rf " + m_RuntimeDir).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(m_RuntimeDir, ignored);
         ASSERT_EQ(chdir("/"), 0);
-        std::system(("rm -rf " + m_WorkDir).c_str());
+        std::filesystem::remove_all(m_WorkDir, ignored);
     }
 
     // A fresh runtime directory stands for a fresh session: the instance
     // mutex a Create took stays held until the process ends.
     void NewSession() {
-        if (!m_RuntimeDir.empty()) std::system(("rm -rf " + m_RuntimeDir).c_str());
+        std::error_code ignored;
+        if (!m_RuntimeDir.empty()) std::filesystem::remove_all(m_RuntimeDir, ignored);
         m_RuntimeDir = MakeDirectory();
         setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
     }

@@ -158,10 +158,10 @@ TEST_F(AppTest, FailedWindowCreationIsLoggedAndEndsTheStart) {
     EXPECT_FALSE(ran);
     std::FILE* log = std::fopen("DEBUG.TXT", "rb");
     ASSERT_NE(log, nullptr);
-    char line[64] = {};
-    std::fread(line, 1, sizeof line - 1, log);
+    char line[64];
+    const std::size_t length = std::fread(line, 1, sizeof line, log);
     std::fclose(log);
-    EXPECT_STREQ(line, "CApp::Create CreateWindowEx Failed.\n");
+    EXPECT_EQ(std::string(line, length), "CApp::Create CreateWindowEx Failed.\n");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 """An Xvfb of our own on a display number it picks itself, so that parallel
-tests and other users of the machine never share one."""
+tests and other users of the machine never share one. It never resets: a
+reset, which comes each time the last client leaves, drops any connection
+still being set up, so a program starting just as a poll disconnects would
+find no display."""
 
 import os
 import subprocess
@@ -10,7 +13,7 @@ class Xvfb:
         read, write = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:

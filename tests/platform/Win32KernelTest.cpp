@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -26,7 +27,9 @@ protected:
         setenv("XDG_STATE_HOME", m_StateHome.c_str(), 1);
     }
     void TearDown() override {
-        std::system(("rm -rf " + m_Dir + " " + m_StateHome).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Dir, ignored);
+        std::filesystem::remove_all(m_StateHome, ignored);
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("XDG_STATE_HOME");
     }
@@ -171,7 +174,8 @@ TEST_F(Win32MutexTest, WithNoPrivatePlaceTheMutexIsRefusedWithOneLine) {
         ASSERT_EQ(std::system(plant.make.c_str()), 0);
         EXPECT_EQ(CreateMutexA(nullptr, FALSE, "Tovak"), nullptr);
         EXPECT_EQ(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "Tovak"), nullptr);
-        std::system(("rm -rf " + state).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(state, ignored);
     }
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;

@@ -23,10 +23,13 @@ retry() {
   return 1
 }
 
-# Starts the Xvfb (1280 x 1024, 24 bits) and exports its DISPLAY.
+# Starts the Xvfb (1280 x 1024, 24 bits) and exports its DISPLAY. Without
+# -noreset the server starts afresh each time its last client leaves, and
+# drops any connection still being set up as it does: a program starting
+# just as a poll of ours disconnects would find no display.
 start_xvfb() {
   exec 3>"$runtime/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   exec 3>&-
   retry test -s "$runtime/display" || fail "Xvfb did not start"

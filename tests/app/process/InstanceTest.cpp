@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -39,7 +40,9 @@ protected:
     }
     void TearDown() override {
         alarm(0);
-        std::system(("rm -rf " + m_WorkDir + " " + m_RuntimeDir).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(m_WorkDir, ignored);
+        std::filesystem::remove_all(m_RuntimeDir, ignored);
     }
 
     static std::string MakeDirectory() {
