@@ -308,18 +308,22 @@ TEST(Device, PresentShowsTheBackBufferToTheObserver) {
 
 namespace {
 
-TEST(DeviceAccess, CoverageSpansBlendIntoTheTargetAndStayInside) {
+TEST(DeviceAccess, CoverageBlocksBlendIntoTheTargetAndStayInside) {
     TestDevice t(D3DFMT_A8R8G8B8);
     t.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
     d3d8::TargetPixels target{};
     ASSERT_TRUE(d3d8::GetTargetPixels(t.device, &target));
     EXPECT_EQ(640, target.width);
     EXPECT_EQ(D3DFMT_A8R8G8B8, target.format);
-    const BYTE coverage[4] = {255, 128, 0, 255};
-    d3d8::BlendCoverageSpan(target, 10, 5, coverage, 4, 0xffffffff);
-    d3d8::BlendCoverageSpan(target, 637, 6, coverage, 4, 0xffffffff);  // cut at the right
-    d3d8::BlendCoverageSpan(target, -2, 7, coverage, 4, 0x80ffffff);   // cut at the left, half alpha
-    d3d8::BlendCoverageSpan(target, 0, 480, coverage, 4, 0xffffffff);  // below: nothing
+    // Two rows of four; most cases take the first row only.
+    const BYTE coverage[8] = {255, 128, 0, 255, 0, 255, 0, 0};
+    d3d8::BlendCoverageBlock(target, 10, 5, coverage, 4, 1, 4, 0xffffffff);
+    d3d8::BlendCoverageBlock(target, 637, 6, coverage, 4, 1, 4, 0xffffffff);  // cut at the right
+    d3d8::BlendCoverageBlock(target, -2, 7, coverage, 4, 1, 4, 0x80ffffff);   // cut at the left, half alpha
+    d3d8::BlendCoverageBlock(target, 0, 480, coverage, 4, 1, 4, 0xffffffff);  // below: nothing
+    d3d8::BlendCoverageBlock(target, 20, -1, coverage, 4, 2, 4, 0xffffffff);  // cut at the top
+    EXPECT_EQ(0xff000000u, t.Pixel(20, 0));
+    EXPECT_EQ(0xffffffffu, t.Pixel(21, 0));
     EXPECT_EQ(0xffffffffu, t.Pixel(10, 5));
     EXPECT_EQ(0xbf808080u, t.Pixel(11, 5));  // alpha blended like colour: 128 + 255 x 127 / 255
     EXPECT_EQ(0xff000000u, t.Pixel(12, 5));

@@ -40,27 +40,35 @@ void BlendCoverageSpan32(DWORD* row, const FormatLayout& layout, const BYTE* cov
     }
 }
 
+// The span into 16-bit pixels, through their 32-bit colours.
+void BlendCoverageSpan16(BYTE* row, const FormatLayout& layout, const BYTE* coverage, int count,
+                         D3DCOLOR color) {
+    const int alpha = static_cast<int>(color >> 24);
+    for (int i = 0; i < count; ++i) {
+        const int a = Mul255(alpha, coverage[i]);
+        if (a == 0) continue;
+        BYTE* p = row + i * layout.bytes;
+        const DWORD dst = UnpackPixel(layout, ReadRaw(layout, p));
+        WriteRaw(layout, p, PackPixel(layout, BlendOver(color, dst, a)));
+    }
+}
+
 }  // namespace
 
-void BlendCoverageSpan(const TargetPixels& target, int x, int y, const BYTE* coverage, int count,
-                       D3DCOLOR color) {
+void BlendCoverageBlock(const TargetPixels& target, int x, int y, const BYTE* coverage, int width,
+                        int rows, int stride, D3DCOLOR color) {
     const FormatLayout* layout = LayoutOf(target.format);
-    if (!layout || y < 0 || y >= target.height) return;
-    const int first = std::max(x, 0), last = std::min(x + count, target.width);
+    if (!layout) return;
+    const int first = std::max(x, 0), last = std::min(x + width, target.width);
+    const int top = std::max(y, 0), bottom = std::min(y + rows, target.height);
     if (first >= last) return;
-    const int alpha = static_cast<int>(color >> 24);
-    BYTE* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    if (layout->bytes == 4) {
-        BlendCoverageSpan32(reinterpret_cast<DWORD*>(row) + first, *layout, coverage + (first - x),
-                            last - first, color);
-        return;
-    }
-    for (int px = first; px < last; ++px) {
-        const int a = Mul255(alpha, coverage[px - x]);
-        if (a == 0) continue;
-        BYTE* p = row + px * layout->bytes;
-        const DWORD dst = UnpackPixel(*layout, ReadRaw(*layout, p));
-        WriteRaw(*layout, p, PackPixel(*layout, BlendOver(color, dst, a)));
+    for (int py = top; py < bottom; ++py) {
+        BYTE* row = target.bits + static_cast<std::ptrdiff_t>(py) * target.pitch;
+        const BYTE* cover = coverage + static_cast<std::ptrdiff_t>(py - y) * stride + (first - x);
+        if (layout->bytes == 4)
+            BlendCoverageSpan32(reinterpret_cast<DWORD*>(row) + first, *layout, cover, last - first, color);
+        else
+            BlendCoverageSpan16(row + first * layout->bytes, *layout, cover, last - first, color);
     }
 }
 

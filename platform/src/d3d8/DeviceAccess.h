@@ -20,12 +20,12 @@ struct TargetPixels {
 // ours (a test double) or has none (after a failed Reset).
 bool GetTargetPixels(IDirect3DDevice8* device, TargetPixels* target);
 
-// Blends `color` over `count` pixels of row y from x, each with its coverage
-// (0..255) times the colour's alpha as source alpha: source × alpha +
-// destination × (1 − alpha), with the device's rounding. Pixels outside the
-// target are skipped.
-void BlendCoverageSpan(const TargetPixels& target, int x, int y, const BYTE* coverage, int count,
-                       D3DCOLOR color);
+// Blends `color` over `width` x `rows` pixels from (x, y), each with its
+// coverage (0..255; row r's at coverage + r * stride) times the colour's
+// alpha as source alpha: source × alpha + destination × (1 − alpha), with
+// the device's rounding. Pixels outside the target are skipped.
+void BlendCoverageBlock(const TargetPixels& target, int x, int y, const BYTE* coverage, int width,
+                        int rows, int stride, D3DCOLOR color);
 
 // A resource in the device's default pool comes and goes. The device counts
 // them; the caller keeps its own reference to the device while it lives.

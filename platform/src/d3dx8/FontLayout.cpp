@@ -23,12 +23,11 @@ void BlendGlyph(const CFontGlyphs& glyphs, const PlacedGlyph& placed, const Clip
     const long long x1 = std::min<long long>(x + glyph.width, clip.right);
     const long long y0 = std::max<long long>(y, clip.top);
     const long long y1 = std::min<long long>(y + glyph.height, clip.bottom);
-    if (x0 >= x1) return;
-    const std::uint8_t* pCoverage = glyphs.Coverage(glyph);
-    for (long long py = y0; py < y1; ++py)
-        d3d8::BlendCoverageSpan(target, static_cast<int>(x0), static_cast<int>(py),
-                                pCoverage + (py - y) * glyph.width + (x0 - x),
-                                static_cast<int>(x1 - x0), color);
+    if (x0 >= x1 || y0 >= y1) return;
+    d3d8::BlendCoverageBlock(target, static_cast<int>(x0), static_cast<int>(y0),
+                             glyphs.Coverage(glyph) + (y0 - y) * glyph.width + (x0 - x),
+                             static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), glyph.width,
+                             color);
 }
 
 // Lays the text out from the rectangle's top-left corner: the height of its
