@@ -24,4 +24,8 @@ private:
     double m_Rate;
 };
 
+// The program's frame rate: g_Timer keeps it, and the game counts its time in
+// its frames.
+const int FRAMES_PER_SECOND = 60;
+
 extern CFrameTimer g_Timer;

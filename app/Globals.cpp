@@ -14,4 +14,4 @@ CDx8Font g_Font;
 CDx8Key g_Key;
 CDx8Pad g_Pad0;
 CDx8Pad g_Pad1;
-CFrameTimer g_Timer(60);
+CFrameTimer g_Timer(FRAMES_PER_SECOND);

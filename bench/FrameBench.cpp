@@ -4,14 +4,16 @@
 // counted; a key script keeps it jumping onto floor. Each frame's time runs
 // from one presented frame to the next and so holds the whole frame step:
 // the run loop, pacing, input, clear, the 30 course cells, the runner, the
-// text and the copy into the window surface. After each frame, outside its
-// time, the bound is measured: a memset of a 640 x 480 x 4 back buffer and a
-// memcpy of it into a second block, as a window surface would take it, timed
-// on its third pass so that its blocks are as warm as the frame's own.
-// Prints the medians over the busiest frames, those of a jump, and the median
-// of each frame's ratio to the bound measured next to it.
+// text and the copy into the window surface. Every BLOCK frames the bound is
+// measured, outside the frames' time: a memset of a 640 x 480 x 4 back
+// buffer and a memcpy of it into a second block, as a window surface would
+// take it, pass after pass, so that its blocks are as warm as the frame's
+// own. The frame after it, whose buffers it has pushed out of the cache, is
+// not counted. Prints the medians over the busiest frames, those of a jump,
+// and of the bound, and their ratio.
 #include <windows.h>
 
+#include <dinput.h>
 #include <PlatformSeam.h>
 
 #include <algorithm>
@@ -26,14 +28,15 @@ namespace {
 
 const int MEASURED_FRAMES = 600;
 const std::size_t FRAME_BYTES = 640 * 480 * 4;
-const int JUMP_KEYS[] = {KEY_S, KEY_D, KEY_Z, KEY_C};
+const int JUMP_KEYS[] = {DIK_S, DIK_D, DIK_Z, DIK_C};
 const double JUMP_LANES[] = {-1, 1, -2, 2};
 const double JUMP_ROWS[] = {2, 2, 1, 1};
 
-struct Samples {
-    std::vector<double> frame, bound, ratio;
-};
-Samples g_Samples;
+const int BLOCK = 30;
+const int BOUND_PASSES = 10;
+
+std::vector<double> g_Frames, g_Bounds;
+bool g_SkipNext = false;
 int g_Presented = 0;
 double g_LastPresent = 0;
 bool g_Reported = false;
@@ -55,20 +58,17 @@ int SafeJump() {
     return JUMP_KEYS[0];
 }
 
-const int BOUND_PASSES = 3;
-
-double BoundMicros() {
+// The bound's passes, the first (its blocks cold) not counted.
+void MeasureBound() {
     static std::vector<unsigned char> back(FRAME_BYTES), surface(FRAME_BYTES);
-    double micros = 0;
-    for (int pass = 0; pass < BOUND_PASSES; ++pass) {
+    for (int pass = 0; pass <= BOUND_PASSES; ++pass) {
         const double start = startup::NowMicros();
         std::memset(back.data(), pass, back.size());
         asm volatile("" ::"r"(back.data()) : "memory");
         std::memcpy(surface.data(), back.data(), back.size());
         asm volatile("" ::"r"(surface.data()) : "memory");
-        micros = startup::NowMicros() - start;
+        if (pass > 0) g_Bounds.push_back(startup::NowMicros() - start);
     }
-    return micros;
 }
 
 double Median(std::vector<double> v) {
@@ -77,9 +77,10 @@ double Median(std::vector<double> v) {
 }
 
 void Report() {
-    std::printf("frame-median-us %.1f\n", Median(g_Samples.frame));
-    std::printf("bound-median-us %.1f\n", Median(g_Samples.bound));
-    std::printf("frame-to-bound %.3f\n", Median(g_Samples.ratio));
+    const double frame = Median(g_Frames), bound = Median(g_Bounds);
+    std::printf("frame-median-us %.1f\n", frame);
+    std::printf("bound-median-us %.1f\n", bound);
+    std::printf("frame-to-bound %.3f\n", frame / bound);
     std::fflush(stdout);
 }
 
@@ -87,16 +88,13 @@ void OnFrame(const seam::PresentedFrame&) {
     if (g_Reported) return;
     const double now = startup::NowMicros();
     const bool jumping = g_Mode == MODE_RUN && g_ModeTimer > 0;
-    if (jumping && g_Presented > 0) {
-        const double frame = now - g_LastPresent, bound = BoundMicros();
-        g_Samples.frame.push_back(frame);
-        g_Samples.bound.push_back(bound);
-        g_Samples.ratio.push_back(frame / bound);
-    }
+    if (jumping && g_Presented > 0 && !g_SkipNext) g_Frames.push_back(now - g_LastPresent);
+    g_SkipNext = g_Presented % BLOCK == 0;
+    if (g_SkipNext) MeasureBound();
     g_Presented++;
-    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? KEY_Z : -1);
+    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? DIK_Z : -1);
     if (g_Mode == MODE_RUN && g_ModeTimer == 0) Hold(g_Presented % 2 ? SafeJump() : -1);
-    if (static_cast<int>(g_Samples.frame.size()) >= MEASURED_FRAMES) {
+    if (static_cast<int>(g_Frames.size()) >= MEASURED_FRAMES) {
         Report();
         g_Reported = true;
         seam::InjectClose();

@@ -151,16 +151,18 @@ void BM_GameTextLines(benchmark::State& state) {
         state.SkipWithError("no font");
         return;
     }
-    font.Print(0, 0, "0123456789");  // every glyph the loop draws has been seen
-    PrintGameText(font, 0);
+    // Every glyph the loop draws has been seen, and a minute of frames has
+    // given the kept layouts their storage.
+    font.Print(0, 0, "0123456789");
     int frame = 0;
+    for (; frame < 3600; ++frame) PrintGameText(font, frame);
     const long before = g_Allocations;
     for (auto _ : state) {
         PrintGameText(font, frame++);
         benchmark::ClobberMemory();
     }
     state.counters["allocations_per_frame"] =
-        benchmark::Counter(double(g_Allocations - before) / double(frame));
+        benchmark::Counter(double(g_Allocations - before) / double(state.iterations()));
 }
 
 BENCHMARK(BM_OurDevice)->Unit(benchmark::kMicrosecond);

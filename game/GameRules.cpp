@@ -1,5 +1,9 @@
 #include "game/GameRules.h"
 
+#include <windows.h>
+
+#include <dinput.h>
+
 #include <climits>
 
 #include "game/Course.h"
@@ -31,21 +35,29 @@ void UpdateHold(int& hold, int code) {
     }
 }
 
+// A jump moves by whole lanes (towards lane 0 is negative) and rows, in
+// JUMP_FRAMES equal steps, and scores the rows it gains.
 struct Jump {
     int* hold;
-    bool (*laneAllows)(double lane);
-    double stepLane;
-    double stepRow;
-    int points;
+    int lanes;
+    int rows;
 };
 
-// Tried in this order; the first just-pressed key whose lane allows it jumps.
+// Tried in this order; the first just-pressed key whose jump lands on the
+// course jumps.
 const Jump JUMPS[] = {
-    {&g_HoldZ, [](double lane) { return lane > 1.5; }, -0.2, 0.1, 1},
-    {&g_HoldS, [](double lane) { return lane >= 0.5; }, -0.1, 0.2, 2},
-    {&g_HoldD, [](double lane) { return lane <= 3.5; }, 0.1, 0.2, 2},
-    {&g_HoldC, [](double lane) { return lane <= 2.5; }, 0.2, 0.1, 1},
+    {&g_HoldZ, -2, +1},
+    {&g_HoldS, -1, +2},
+    {&g_HoldD, +1, +2},
+    {&g_HoldC, +2, +1},
 };
+
+// The runner stands on a whole lane whenever it may jump; the course is half
+// a lane wider than its outer lanes on either side.
+bool LandsOnCourse(const Jump& jump) {
+    const double lane = g_Lane + jump.lanes;
+    return lane >= -0.5 && lane <= LANES - 0.5;
+}
 
 void EndRun() {
     g_Mode = MODE_GAMEOVER;
@@ -68,10 +80,10 @@ void MoveInFlight() {
 
 void TryJump() {
     for (const Jump& jump : JUMPS) {
-        if (*jump.hold != 1 || !jump.laneAllows(g_Lane)) continue;
-        g_StepLane = jump.stepLane;
-        g_StepRow = jump.stepRow;
-        g_Score += jump.points;
+        if (*jump.hold != 1 || !LandsOnCourse(jump)) continue;
+        g_StepLane = static_cast<double>(jump.lanes) / JUMP_FRAMES;
+        g_StepRow = static_cast<double>(jump.rows) / JUMP_FRAMES;
+        g_Score += jump.rows;
         g_ModeTimer = JUMP_FRAMES;
         return;
     }
@@ -111,10 +123,10 @@ void UpdateGameOver() {
 }  // namespace
 
 void UpdateKeyHolds() {
-    UpdateHold(g_HoldZ, KEY_Z);
-    UpdateHold(g_HoldS, KEY_S);
-    UpdateHold(g_HoldD, KEY_D);
-    UpdateHold(g_HoldC, KEY_C);
+    UpdateHold(g_HoldZ, DIK_Z);
+    UpdateHold(g_HoldS, DIK_S);
+    UpdateHold(g_HoldD, DIK_D);
+    UpdateHold(g_HoldC, DIK_C);
 }
 
 void NewGame() {

@@ -1,24 +1,20 @@
 // The game's rules: title, ready countdown, run and game over; four knight
 // jumps on Z, S, D and C; landing, the 60-second limit, score and high score.
-// Time is counted in frames, 60 to a second.
+// Time is counted in frames, at the program's frame rate.
 #pragma once
+
+#include "app/FrameTimer.h"
 
 const int MODE_TITLE = 0;
 const int MODE_READY = 1;
 const int MODE_RUN = 2;
 const int MODE_GAMEOVER = 3;
 
-const int READY_FRAMES = 60;
-const int RUN_FRAMES = 3600;
+const int READY_FRAMES = FRAMES_PER_SECOND;
+const int RUN_FRAMES = 60 * FRAMES_PER_SECOND;
 const int JUMP_FRAMES = 10;
 const int GAMEOVER_FRAMES = 90;
 const int START_HISCORE = 100;
-
-// Keyboard codes of the four keys.
-const int KEY_Z = 44;
-const int KEY_S = 31;
-const int KEY_D = 32;
-const int KEY_C = 46;
 
 extern int g_Mode;
 extern int g_ModeTimer;

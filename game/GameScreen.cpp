@@ -9,8 +9,9 @@
 
 namespace {
 
-const int SLOT_HOLE = CELL_HOLE + 1;
-const int SLOT_FLOOR = CELL_FLOOR + 1;
+// Texture slots: the two kinds of cell, then the runner.
+const int SLOT_HOLE = 1;
+const int SLOT_FLOOR = 2;
 const int SLOT_RUNNER = 3;
 
 const int CELL_SIZE = 96;
@@ -26,6 +27,28 @@ const int RUNNER_SOURCE = 8;
 const int ROWS_BEFORE = 2;
 const int ROWS_AFTER = 6;
 
+// The centre line of each mode that has one, printed with the mode timer as
+// its value; only the countdown's format shows it.
+struct CentreLine {
+    int mode;
+    int x;
+    int y;
+    const char* format;
+};
+const CentreLine CENTRE_LINES[] = {
+    {MODE_TITLE, 264, 236, "PRESS Z BUTTON"},
+    {MODE_READY, 284, 236, "READY? %2d"},
+    {MODE_GAMEOVER, 288, 236, "GAMEOVER"},
+};
+
+// The value lines at the top left, one under another.
+const int VALUES_X = 0;
+const int HI_Y = 32;
+const int SCORE_Y = 48;
+const int TIME_Y = 64;
+
+int CellSlot(int cell) { return cell == CELL_HOLE ? SLOT_HOLE : SLOT_FLOOR; }
+
 bool RowVisible(int row) {
     double i = row;
     return g_Row - 1 < i && i < g_Row + 5;
@@ -40,7 +63,7 @@ void DrawCourse() {
         for (int row = first; row <= last; row++) {
             if (!RowVisible(row)) continue;
             int y = RUNNER_Y - static_cast<int>(std::trunc((row - g_Row) * CELL_SIZE));
-            g_Draw.DrawSprite(g_Course[row][lane] + 1, FIRST_LANE_X + CELL_SIZE * lane, y,
+            g_Draw.DrawSprite(CellSlot(g_Course[row][lane]), FIRST_LANE_X + CELL_SIZE * lane, y,
                               0, 0, CELL_SIZE, CELL_SIZE, 0);
         }
     }
@@ -53,18 +76,15 @@ void DrawRunner() {
 }
 
 void DrawCentreLine() {
-    switch (g_Mode) {
-    case MODE_TITLE: g_Font.Print(264, 236, "PRESS Z BUTTON"); break;
-    case MODE_READY: g_Font.Print(284, 236, "READY? %2d", g_ModeTimer); break;
-    case MODE_GAMEOVER: g_Font.Print(288, 236, "GAMEOVER"); break;
-    default: break;
+    for (const CentreLine& line : CENTRE_LINES) {
+        if (line.mode == g_Mode) g_Font.Print(line.x, line.y, line.format, g_ModeTimer);
     }
 }
 
 void DrawValues() {
-    g_Font.Print(0, 32, "HI %d", g_HiScore);
-    g_Font.Print(0, 48, "SCORE %d", g_Score);
-    g_Font.Print(0, 64, "TIME %d", g_TimeLeft / 60);
+    g_Font.Print(VALUES_X, HI_Y, "HI %d", g_HiScore);
+    g_Font.Print(VALUES_X, SCORE_Y, "SCORE %d", g_Score);
+    g_Font.Print(VALUES_X, TIME_Y, "TIME %d", g_TimeLeft / FRAMES_PER_SECOND);
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ D3DCOLOR CDx8Draw::SizeFromFile(unsigned int slot, const char* fileName, D3DCOLO
     if (std::strstr(fileName, ".bmp")) return SizeFromBitmap(slot, fileName, colorKey);
     LONG width = 0;
     LONG height = 0;
-    // A header size of 0 or beyond 2^31 is no image; such a file keeps 1 x 1.
-    if (std::strstr(fileName, ".png") && GetPngSize(fileName, &width, &height) == PNG_SIZE_READ &&
-        width > 0 && height > 0) {
+    // The header's sizes as they stand: where no texture can have them (0, or
+    // 2^31 and beyond), the texture request fails.
+    if (std::strstr(fileName, ".png") && GetPngSize(fileName, &width, &height) == PNG_SIZE_READ) {
         m_TexWidth[slot] = width;
         m_TexHeight[slot] = height;
     }

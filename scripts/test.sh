@@ -20,9 +20,12 @@ dpkg-deb -x "$deb" "$unpacked"
 scripts/check_hardening.sh "$unpacked/usr/lib/games/tovak/tovak"
 rm -rf "$unpacked"
 
+# The Windows program under Wine ran above; it has no sanitizer build.
 scripts/build.sh build-asan -DTOVAK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The list of suppressions used would end up in the standard error that
+# tests compare.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE windows
 
 scripts/fuzz.sh 20

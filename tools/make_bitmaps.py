@@ -10,8 +10,10 @@ bmp/map1.bmp   hole cell, 96 x 96: the broken rim of a fallen slab around a pit;
 bmp/player.bmp the runner, 96 x 96, seen from behind and above
 
 The runner is drawn unkeyed from the 80 x 80 pixels at (8, 8), mirrored left to
-right, centred on the cell it stands on. Its background is therefore the floor
-slab itself, mirrored, so that a standing runner sits seamlessly on the floor.
+right, centred on the cell it stands on: screen column i of it shows bitmap
+column 88 - i, and the floor cell under it shows its own column 8 + i there.
+Its background is therefore exactly that part of the floor slab, stored so
+mirrored, and a runner standing on a floor cell shows no box around it.
 Only the pit of the hole cell is pure white; every other colour keeps clear of it.
 
 Needs only the Python 3 standard library; the output is the same on every run.
@@ -60,11 +62,6 @@ class Image:
 
     def set(self, x, y, colour):
         self.rows[y][x] = colour
-
-    def mirrored(self):
-        out = Image(self.width, self.height)
-        out.rows = [list(reversed(row)) for row in self.rows]
-        return out
 
     def copy(self):
         out = Image(self.width, self.height)
@@ -466,12 +463,26 @@ def drop_shadow(img):
                 img.set(x, y, scale(img.get(x, y), k))
 
 
-def player(floor):
-    """The runner as it appears on screen, standing on the floor; stored
-    mirrored because the game draws it mirrored."""
+def stored_mirrored(scene):
+    """The runner's bitmap whose drawn 80 x 80 sprite shows scene's pixels
+    (8, 8) to (87, 87) where they lie in the cell: bitmap column x holds scene
+    column 96 - x, as the mirrored sprite shows bitmap column 88 - i at the
+    cell's column 8 + i."""
+    out = Image(SIZE, SIZE)
+    out.rows = [[row[(SIZE - x) % SIZE] for x in range(SIZE)] for row in scene.rows]
+    return out
+
+
+def runner_on_floor(floor):
+    """The runner as it appears on screen, standing on the floor with its shadow."""
     scene = floor.copy()
     drop_shadow(scene)
-    return paint_runner(scene).mirrored()
+    return paint_runner(scene)
+
+
+def player(floor):
+    """The runner on the floor, laid out for the mirrored drawing."""
+    return stored_mirrored(runner_on_floor(floor))
 
 
 def main():

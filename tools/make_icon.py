@@ -4,7 +4,7 @@
     tools/make_icon.py [output file, default packaging/tovak.png]
 
 The icon is the runner on a floor slab, 96 x 96, as the game shows it: the
-picture of tools/make_bitmaps.py's player bitmap, the right way round.
+picture that tools/make_bitmaps.py lays out as the player bitmap.
 
 Needs only the Python 3 standard library; the output is the same on every run.
 """
@@ -37,7 +37,7 @@ def png_bytes(image):
 def main():
     path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), '..', 'packaging', 'tovak.png')
-    image = art.player(art.floor_cell()).mirrored()
+    image = art.runner_on_floor(art.floor_cell())
     data = png_bytes(image)
     with open(path, 'wb') as f:
         f.write(data)

@@ -154,6 +154,19 @@ def check_capture(name, shot, state, bitmaps, faults):
     return expected
 
 
+def runner_box_faults(name, shot, state, bitmaps):
+    """A runner at rest on a floor cell shows no box: the edge of its 80 x 80
+    sprite is the floor that lies under it."""
+    cells, _ = bitmaps
+    course = screen_model.render(state.course, state.lane, state.row, cells, None)
+    left, top = screen_model.runner_left(state.lane), 392
+    edge = [(x, y) for y in range(top, top + 80) for x in range(left, left + 80)
+            if x in (left, left + 79) or y in (top, top + 79)]
+    wrong = [(x, y) for x, y in edge if shot[y][x] != course[y][x]]
+    return [f"{name}: the runner's box shows at {len(wrong)} of {len(edge)} edge pixels, "
+            f"first at {wrong[0]}"] if wrong else []
+
+
 def run_without_bitmaps(headless, script, faults):
     """With bmp/ missing, and with files there that are no bitmaps, the game
     starts, runs the same game and closes cleanly."""
@@ -212,6 +225,8 @@ def main():
                 continue
             shots[mark] = screen_model.read_bmp(path)
             models[mark] = check_capture(mark, shots[mark], states[frame], bitmaps, faults)
+            if mark.startswith("jump-") and not mark.endswith("-mid"):
+                faults += runner_box_faults(mark, shots[mark], states[frame], bitmaps)
         if "ready-60" in shots and "ready-9" in shots:
             box = text_boxes(game_model.READY)[-1]
             sixty = text_columns(shots["ready-60"], models["ready-60"], box)

@@ -28,11 +28,13 @@ Z = 44
 
 
 class Session:
-    def __init__(self, tovak, xtool, work, display):
-        self.tovak, self.xtool, self.work = tovak, xtool, work
+    """`command` starts the program; `env` adds to the environment."""
+
+    def __init__(self, command, xtool, work, display, env=()):
+        self.command, self.xtool, self.work = command, xtool, work
         # A user session of its own, so that no other test's instance of the
         # program holds the single-instance mutex.
-        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=work)
+        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=work, **dict(env))
         self.faults = []
 
     def run(self, *args, check=True):
@@ -43,8 +45,9 @@ class Session:
         return done.stdout
 
     def start_game(self):
-        return subprocess.Popen([self.tovak], cwd=self.work, env=self.env,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return subprocess.Popen(self.command, cwd=self.work, env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
 
     def find_window(self, timeout=20):
         deadline = time.monotonic() + timeout
@@ -151,7 +154,7 @@ def play(session):
         time.sleep(0.5)
         check_log(session)
         # Last, since the second start deletes the first one's log.
-        second = subprocess.run([session.tovak], cwd=session.work, env=session.env,
+        second = subprocess.run(session.command, cwd=session.work, env=session.env,
                                 capture_output=True, timeout=20)
         session.check(second.returncode == 255, f"second instance: status {second.returncode}")
         session.check(len(session.find_window(timeout=1)) == 1, "second instance left a window")
@@ -192,7 +195,7 @@ def main():
     tovak, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="tovak-window-")
     with Xvfb(*SCREEN) as xvfb:
-        session = Session(tovak, xtool, work, xvfb.display)
+        session = Session([tovak], xtool, work, xvfb.display)
         shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
         play(session)
     if not session.faults:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Course.h"
+#include "tests/game/ProgramStart.h"
 
 namespace {
 
@@ -19,15 +20,9 @@ int FloorCells(int row) {
     return floor;
 }
 
-// Puts the course back as the program finds it at start.
-void RestartProgram() {
-    std::memset(g_Course, 0, sizeof g_Course);
-    g_RandomState = 1;
-}
-
 class CourseTest : public ::testing::Test {
 protected:
-    void SetUp() override { RestartProgram(); }
+    void SetUp() override { RestoreProgramStart(); }
 };
 
 TEST_F(CourseTest, GeneratorStartsAtOneAndGivesTheKnownSeries) {
@@ -36,7 +31,10 @@ TEST_F(CourseTest, GeneratorStartsAtOneAndGivesTheKnownSeries) {
 }
 
 TEST_F(CourseTest, EveryCellIsAHoleBeforeTheFirstRun) {
-    for (int row = 0; row < COURSE_ROWS; ++row) ASSERT_EQ(FloorCells(row), 0) << row;
+    const ProgramStart& start = StartOfProgram();
+    for (int row = 0; row < COURSE_ROWS; ++row)
+        for (int lane = 0; lane < LANES; ++lane)
+            ASSERT_EQ(start.course[row][lane], CELL_HOLE) << "row " << row << " lane " << lane;
 }
 
 TEST_F(CourseTest, FirstAndSecondCoursesAfterStart) {
@@ -64,7 +62,7 @@ TEST_F(CourseTest, ARestartedProgramPlaysTheSameFirstCourse) {
     static std::int32_t first[COURSE_ROWS][LANES];
     std::memcpy(first, g_Course, sizeof first);
     GenerateCourse();
-    RestartProgram();
+    RestoreProgramStart();
     GenerateCourse();
     EXPECT_EQ(std::memcmp(first, g_Course, sizeof first), 0);
 }

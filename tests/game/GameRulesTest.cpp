@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <initializer_list>
 
 #include <dinput.h>
@@ -10,39 +9,24 @@
 #include "game/Course.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"
+#include "tests/game/GameKeys.h"
+#include "tests/game/ProgramStart.h"
 
 namespace {
 
-// The keys reach g_Key as key events on an offscreen window, as real ones do.
 class GameRulesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        seam::UseHost(seam::Host::OFFSCREEN);
-        ASSERT_NE(seam::OpenInputWindow(), nullptr);
-    }
+    static void SetUpTestSuite() { ASSERT_NE(GameInputWindow(), nullptr); }
 
     void SetUp() override {
         Frame({});
         Frame({});  // every key counter back to up
-        g_Mode = MODE_TITLE;
-        g_ModeTimer = 0;
-        g_Score = 0;
-        g_HiScore = START_HISCORE;
-        g_TimeLeft = RUN_FRAMES;
-        g_Lane = 2.0;
-        g_Row = 0.0;
-        g_StepLane = g_StepRow = 0.0;
-        g_HoldZ = g_HoldS = g_HoldD = g_HoldC = 0;
-        std::memset(g_Course, 0, sizeof g_Course);
-        g_RandomState = 1;
+        RestoreProgramStart();
     }
 
     // One frame: the keyboard poll, then the game's update.
     void Frame(std::initializer_list<int> down) {
-        unsigned char state[CDx8Key::STATE_BYTES] = {};
-        for (int code : down) state[code] = 0x80;
-        seam::HoldKeys(state);
-        g_Key.Poll();
+        PollKeys(down);
         UpdateGame();
     }
 
@@ -58,7 +42,7 @@ protected:
 
     // From the title to the frame that turns the mode to run (F61).
     void StartRun() {
-        Frame({KEY_Z});
+        Frame({DIK_Z});
         Idle(61);
         ASSERT_EQ(g_Mode, MODE_RUN);
         ASSERT_EQ(g_TimeLeft, RUN_FRAMES);
@@ -78,23 +62,28 @@ protected:
 };
 
 TEST_F(GameRulesTest, ProgramStartsOnTheTitle) {
-    EXPECT_EQ(g_Mode, MODE_TITLE);
-    EXPECT_EQ(g_HiScore, 100);
-    EXPECT_EQ(g_Score, 0);
-    EXPECT_EQ(g_TimeLeft, 3600);
-    EXPECT_EQ(g_Lane, 2.0);
-    EXPECT_EQ(g_Row, 0.0);
+    const ProgramStart& start = StartOfProgram();
+    EXPECT_EQ(start.mode, MODE_TITLE);
+    EXPECT_EQ(start.modeTimer, 0);
+    EXPECT_EQ(start.hiScore, 100);
+    EXPECT_EQ(start.score, 0);
+    EXPECT_EQ(start.timeLeft, 3600);
+    EXPECT_EQ(start.lane, 2.0);
+    EXPECT_EQ(start.row, 0.0);
+    EXPECT_EQ(start.stepLane, 0.0);
+    EXPECT_EQ(start.stepRow, 0.0);
+    EXPECT_EQ(start.holdZ + start.holdS + start.holdD + start.holdC, 0);
     Idle(200);
     EXPECT_EQ(g_Mode, MODE_TITLE);
 }
 
 TEST_F(GameRulesTest, ReadyCountdownThenFirstRunFrame) {
-    Frame({KEY_Z});  // F0
+    Frame({DIK_Z});  // F0
     EXPECT_EQ(g_Mode, MODE_READY);
     EXPECT_EQ(g_ModeTimer, 60);
     EXPECT_EQ(g_Course[0][0], CELL_FLOOR);  // NewGame laid out a course
     for (int shown = 59; shown >= 0; --shown) {
-        Frame({KEY_Z});  // held keys change nothing in the countdown
+        Frame({DIK_Z});  // held keys change nothing in the countdown
         ASSERT_EQ(g_Mode, MODE_READY);
         ASSERT_EQ(g_ModeTimer, shown);
     }
@@ -109,13 +98,13 @@ TEST_F(GameRulesTest, ReadyCountdownThenFirstRunFrame) {
 TEST_F(GameRulesTest, AJumpTakesElevenFramesAndScoresAtItsStart) {
     StartRun();
     FloorEverywhere();
-    Frame({KEY_S});
+    Frame({DIK_S});
     EXPECT_EQ(g_Score, 2);
     EXPECT_EQ(g_ModeTimer, 10);
     EXPECT_EQ(g_Lane, 2.0);  // the start frame does not move
     EXPECT_EQ(g_Row, 0.0);
     for (int step = 1; step < JUMP_FRAMES; ++step) {
-        Frame({KEY_S});
+        Frame({DIK_S});
         EXPECT_NEAR(g_Lane, 2.0 - 0.1 * step, 1e-9);
         EXPECT_NEAR(g_Row, 0.2 * step, 1e-9);
     }
@@ -123,7 +112,7 @@ TEST_F(GameRulesTest, AJumpTakesElevenFramesAndScoresAtItsStart) {
     EXPECT_EQ(g_Lane, 1.0);
     EXPECT_EQ(g_Row, 2.0);
     EXPECT_EQ(g_ModeTimer, 0);
-    Frame({KEY_D});  // the frame after the landing may jump again
+    Frame({DIK_D});  // the frame after the landing may jump again
     EXPECT_EQ(g_ModeTimer, 10);
     EXPECT_EQ(g_Score, 4);
 }
@@ -137,18 +126,18 @@ TEST_F(GameRulesTest, JumpTableChoosesTheFirstKeyWhoseLaneAllowsIt) {
         int points;
     };
     const Case cases[] = {
-        {2, {KEY_Z, KEY_S}, 0, 1, 1},  // Z wins
-        {1, {KEY_Z, KEY_S}, 0, 2, 2},  // Z refused, S taken
-        {0, {KEY_Z}, 0, 0, 0},
-        {1, {KEY_Z}, 1, 0, 0},
-        {0, {KEY_S}, 0, 0, 0},
-        {4, {KEY_D}, 4, 0, 0},
-        {3, {KEY_C}, 3, 0, 0},
-        {4, {KEY_C}, 4, 0, 0},
-        {4, {KEY_Z}, 2, 1, 1},
-        {3, {KEY_D}, 4, 2, 2},
-        {2, {KEY_C}, 4, 1, 1},
-        {0, {KEY_C, KEY_D}, 1, 2, 2},  // D before C
+        {2, {DIK_Z, DIK_S}, 0, 1, 1},  // Z wins
+        {1, {DIK_Z, DIK_S}, 0, 2, 2},  // Z refused, S taken
+        {0, {DIK_Z}, 0, 0, 0},
+        {1, {DIK_Z}, 1, 0, 0},
+        {0, {DIK_S}, 0, 0, 0},
+        {4, {DIK_D}, 4, 0, 0},
+        {3, {DIK_C}, 3, 0, 0},
+        {4, {DIK_C}, 4, 0, 0},
+        {4, {DIK_Z}, 2, 1, 1},
+        {3, {DIK_D}, 4, 2, 2},
+        {2, {DIK_C}, 4, 1, 1},
+        {0, {DIK_C, DIK_D}, 1, 2, 2},  // D before C
     };
     for (const Case& c : cases) {
         SetUp();
@@ -167,10 +156,10 @@ TEST_F(GameRulesTest, JumpTableChoosesTheFirstKeyWhoseLaneAllowsIt) {
 TEST_F(GameRulesTest, KeysFirstPressedInFlightAreLost) {
     StartRun();
     FloorEverywhere();
-    Frame({KEY_D});
+    Frame({DIK_D});
     Idle(3);
-    Frame({KEY_S});  // pressed mid-jump and held through the landing
-    for (int i = 0; i < 10; ++i) Frame({KEY_S});
+    Frame({DIK_S});  // pressed mid-jump and held through the landing
+    for (int i = 0; i < 10; ++i) Frame({DIK_S});
     EXPECT_EQ(g_Lane, 3.0);
     EXPECT_EQ(g_Score, 2);
     EXPECT_EQ(g_ModeTimer, 0);
@@ -179,32 +168,32 @@ TEST_F(GameRulesTest, KeysFirstPressedInFlightAreLost) {
 TEST_F(GameRulesTest, OneFrameReleaseDoesNotMakeANewPress) {
     StartRun();
     FloorEverywhere();
-    for (int i = 0; i <= JUMP_FRAMES; ++i) Frame({KEY_D});  // held through the jump
+    for (int i = 0; i <= JUMP_FRAMES; ++i) Frame({DIK_D});  // held through the jump
     ASSERT_EQ(g_ModeTimer, 0);
     Frame({});  // reported released: still counts as held
     EXPECT_EQ(g_HoldD, 12);
-    Frame({KEY_D});  // pressed again at once: the count goes on, no jump
+    Frame({DIK_D});  // pressed again at once: the count goes on, no jump
     EXPECT_EQ(g_HoldD, 13);
     EXPECT_EQ(g_ModeTimer, 0);
     EXPECT_EQ(g_Score, 2);
     Frame({});
     Frame({});  // reported up: the count resets
     EXPECT_EQ(g_HoldD, 0);
-    Frame({KEY_D});
+    Frame({DIK_D});
     EXPECT_EQ(g_Score, 4);
 }
 
 TEST_F(GameRulesTest, ZHeldAcrossTheTitleDoesNotStartARun) {
     g_Mode = MODE_GAMEOVER;
     g_ModeTimer = 2;
-    for (int i = 0; i < 10; ++i) Frame({KEY_Z});
+    for (int i = 0; i < 10; ++i) Frame({DIK_Z});
     EXPECT_EQ(g_Mode, MODE_TITLE);
     Frame({});  // reported released: still held
-    Frame({KEY_Z});
+    Frame({DIK_Z});
     EXPECT_EQ(g_Mode, MODE_TITLE);
     Frame({});
     Frame({});  // up
-    Frame({KEY_Z});
+    Frame({DIK_Z});
     EXPECT_EQ(g_Mode, MODE_READY);
 }
 
@@ -212,7 +201,7 @@ TEST_F(GameRulesTest, LandingInAHoleEndsTheRunInTheLandingFrame) {
     StartRun();
     g_Course[2][3] = CELL_HOLE;
     g_HiScore = 1;
-    Frame({KEY_D});
+    Frame({DIK_D});
     EXPECT_EQ(g_Score, 2);
     EXPECT_EQ(g_HiScore, 2);  // taken before the landing
     Idle(JUMP_FRAMES - 1);
@@ -227,10 +216,10 @@ TEST_F(GameRulesTest, LandingInAHoleEndsTheRunInTheLandingFrame) {
 TEST_F(GameRulesTest, GameOverHoldsNinetyFramesThenTitleThenANewRun) {
     StartRun();
     g_Course[2][3] = CELL_HOLE;
-    Jump(KEY_D);  // frame E
+    Jump(DIK_D);  // frame E
     ASSERT_EQ(g_Mode, MODE_GAMEOVER);
     for (int left = 89; left >= 0; --left) {
-        Frame({KEY_Z});  // Z pressed during the hold is not a start
+        Frame({DIK_Z});  // Z pressed during the hold is not a start
         ASSERT_EQ(g_Mode, MODE_GAMEOVER);
         ASSERT_EQ(g_ModeTimer, left);
     }
@@ -240,7 +229,7 @@ TEST_F(GameRulesTest, GameOverHoldsNinetyFramesThenTitleThenANewRun) {
     EXPECT_EQ(g_Row, 2.0);
     EXPECT_EQ(g_Score, 2);
     Frame({});
-    Frame({KEY_Z});  // E+93: a new press starts the next course
+    Frame({DIK_Z});  // E+93: a new press starts the next course
     EXPECT_EQ(g_Mode, MODE_READY);
     EXPECT_EQ(g_Score, 0);
     EXPECT_EQ(g_Lane, 2.0);
@@ -252,7 +241,7 @@ TEST_F(GameRulesTest, TheTimeLimitEndsTheRunInItsLastFrameEvenInMidJump) {
     FloorEverywhere();
     Idle(3600 - 5);
     EXPECT_EQ(g_TimeLeft, 5);
-    Frame({KEY_D});  // a jump that the limit cuts short still scores
+    Frame({DIK_D});  // a jump that the limit cuts short still scores
     EXPECT_EQ(g_Score, 2);
     Idle(3);
     EXPECT_EQ(g_Mode, MODE_RUN);
@@ -272,7 +261,7 @@ TEST_F(GameRulesTest, HoleAndTimeLimitInTheSameFrameMakeOneGameOver) {
     FloorEverywhere();
     g_Course[2][3] = CELL_HOLE;
     Idle(3600 - 11);
-    Frame({KEY_D});
+    Frame({DIK_D});
     Idle(JUMP_FRAMES);
     EXPECT_EQ(g_TimeLeft, 0);
     EXPECT_EQ(g_Mode, MODE_GAMEOVER);
@@ -285,11 +274,11 @@ TEST_F(GameRulesTest, HighScoreRisesOnlyAboveItself) {
     StartRun();
     FloorEverywhere();
     g_HiScore = 4;
-    Jump(KEY_D);
-    Jump(KEY_S);
+    Jump(DIK_D);
+    Jump(DIK_S);
     EXPECT_EQ(g_Score, 4);
     EXPECT_EQ(g_HiScore, 4);
-    Frame({KEY_Z});
+    Frame({DIK_Z});
     EXPECT_EQ(g_Score, 5);
     EXPECT_EQ(g_HiScore, 5);  // while the run goes on
 }
@@ -297,7 +286,7 @@ TEST_F(GameRulesTest, HighScoreRisesOnlyAboveItself) {
 TEST_F(GameRulesTest, FailedReadsFreezeTheKeysNotTheGame) {
     StartRun();
     FloorEverywhere();
-    Frame({KEY_D});
+    Frame({DIK_D});
     FailedFrame();  // D stays pushed: the hold count grows, no new jump
     EXPECT_EQ(g_HoldD, 2);
     EXPECT_NEAR(g_Lane, 2.1, 1e-9);
@@ -306,8 +295,8 @@ TEST_F(GameRulesTest, FailedReadsFreezeTheKeysNotTheGame) {
 
 TEST_F(GameRulesTest, HoldCountsSaturate) {
     g_HoldZ = INT_MAX - 1;
-    Frame({KEY_Z});
-    Frame({KEY_Z});
+    Frame({DIK_Z});
+    Frame({DIK_Z});
     EXPECT_EQ(g_HoldZ, INT_MAX);
     EXPECT_EQ(g_Mode, MODE_TITLE);
 }

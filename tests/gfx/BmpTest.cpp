@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 
+#include "tests/gfx/BitmapLayouts.h"
 #include "tests/gfx/ImageFiles.h"
 #include "tests/gfx/ScratchFolder.h"
 
@@ -22,11 +24,7 @@ protected:
     CBmp m_Bmp;
 };
 
-// A colour that differs at every pixel, so a wrong row or column shows.
-std::uint32_t Gradient(int x, int y) {
-    return (std::uint32_t)(x * 40 + 1) << 16 | (std::uint32_t)(y * 30 + 2) << 8 |
-           (std::uint32_t)(x + y + 3);
-}
+const auto Gradient = GradientColor;
 
 std::vector<std::uint32_t> GreyPalette() {
     std::vector<std::uint32_t> palette(256);
@@ -107,38 +105,90 @@ TEST_F(BmpTest, SecondLoadReplacesTheFirst) {
     EXPECT_EQ(0xFF808080u, m_Bmp.GetColor(8, 6));
 }
 
-// Files whose fields would send the stated loading steps outside the palette
-// or the pixel block: each is answered with result 3 and no pixels.
-struct BadCase {
-    const char* name;
-    std::function<void(Bytes&)> spoil;
-};
-
-TEST_F(BmpTest, UnsafeFieldsAreRefusedWithoutPixels) {
-    const BadCase cases[] = {
-        {"data size zero", [](Bytes& b) { Put32(b, 2, 54); }},
-        {"data size negative", [](Bytes& b) { Put32(b, 2, 20); }},
-        {"file size field near 4 GiB with rows missing",
-         [](Bytes& b) { Put32(b, 2, 0xFFFFFFF0u); b.resize(54 + 16); }},
-        {"height beyond the stored rows", [](Bytes& b) { Put32(b, 22, 5); }},
-        {"width beyond the stored rows", [](Bytes& b) { Put32(b, 18, 7); }},
-        {"huge width", [](Bytes& b) { Put32(b, 18, 0x7FFFFFFF); }},
-        {"huge width and height",
-         [](Bytes& b) {
-             Put32(b, 18, 0x7FFFFFFF);
-             Put32(b, 22, 0x7FFFFFFF);
-         }},
-        {"negative height (top-down)", [](Bytes& b) { Put32(b, 22, (std::uint32_t)-3); }},
-        {"zero width", [](Bytes& b) { Put32(b, 18, 0); }},
-        {"1 bit", [](Bytes& b) { Put16(b, 28, 1); }},
-        {"4 bits", [](Bytes& b) { Put16(b, 28, 4); }},
-        {"16 bits", [](Bytes& b) { Put16(b, 28, 16); }},
-        {"32 bits", [](Bytes& b) { Put16(b, 28, 32); }},
-        {"cut inside the info header", [](Bytes& b) { b.resize(30); }},
-        {"cut inside the rows", [](Bytes& b) { b.resize(60); }},
-    };
-    for (const BadCase& c : cases) {
+TEST_F(BmpTest, EveryUncompressedLayoutIsReadPixelByPixel) {
+    for (const BitmapCase& c : BitmapCases()) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, Load(MakeBmp(c.layout, c.value)));
+        const int height = c.layout.height < 0 ? -c.layout.height : c.layout.height;
+        EXPECT_EQ(c.layout.width, m_Bmp.GetWidth());
+        EXPECT_EQ(height, m_Bmp.GetHeight());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < c.layout.width; ++x)
+                EXPECT_EQ(0xFF000000u | c.color(x, y), m_Bmp.GetColor(x, y)) << x << "," << y;
+        EXPECT_EQ(0xFFFFFFFFu, m_Bmp.GetColor(c.layout.width, 0));
+        EXPECT_EQ(0xFFFFFFFFu, m_Bmp.GetColor(0, height));
+    }
+}
+
+TEST_F(BmpTest, SixteenBitPixelsWidenEveryValueInProportion) {
+    struct Case {
+        BmpLayout layout;
+        std::vector<std::uint32_t> masks;
+    };
+    const Case cases[] = {
+        {{.width = 256, .height = 256, .bits = 16}, RGB555},
+        {{.width = 256, .height = 256, .bits = 16, .compression = BITFIELDS, .masks = RGB565}, RGB565}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.masks[1]);
+        ASSERT_EQ(0, Load(MakeBmp(c.layout, EverySixteenBitValue)));
+        const PixelColor color = WidenedColor(EverySixteenBitValue, c.masks);
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                if (m_Bmp.GetColor(x, y) != (0xFF000000u | color(x, y)) && wrong++ < 3)
+                    ADD_FAILURE() << std::hex << "value " << EverySixteenBitValue(x, y) << ": "
+                                  << m_Bmp.GetColor(x, y);
+        EXPECT_EQ(0, wrong);
+    }
+}
+
+TEST_F(BmpTest, CompressedFilesKeepTheirSizeButHaveNoPixels) {
+    struct Case {
+        const char* name;
+        int bits;
+        std::uint32_t compression;
+        int height;
+    };
+    const Case cases[] = {{"RLE8", 8, 1, 3},  {"RLE4", 4, 2, 3},      {"JPEG inside", 0, 4, 3},
+                          {"PNG inside", 0, 5, 3}, {"unknown", 24, 9, 3}, {"RLE8 top-down", 8, 1, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, Load(MakeBmp24(2, 2, Gradient)));
+        BmpLayout layout{.width = 7, .height = c.height, .bits = c.bits,
+                         .compression = c.compression};
+        EXPECT_EQ(0, Load(MakeBmp(layout, [](int, int) { return 1u; })));
+        EXPECT_EQ(7, m_Bmp.GetWidth());
+        EXPECT_EQ(3, m_Bmp.GetHeight());
+        EXPECT_EQ(0xFFFFFFFFu, m_Bmp.GetColor(0, 0));
+        EXPECT_EQ(nullptr, m_Bmp.m_pData);
+    }
+}
+
+// Headers no bitmap has: answered with result 3, and the pixels of an
+// earlier load are gone.
+TEST_F(BmpTest, HeadersNoBitmapHasAreRefusedWithoutPixels) {
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> spoil;
+    };
+    const Case cases[] = {
+        {"zero width", [](Bytes& b) { Put32(b, 18, 0); }},
+        {"negative width", [](Bytes& b) { Put32(b, 18, (std::uint32_t)-4); }},
+        {"zero height", [](Bytes& b) { Put32(b, 22, 0); }},
+        {"the most negative height", [](Bytes& b) { Put32(b, 22, 0x80000000u); }},
+        {"7 bits", [](Bytes& b) { Put16(b, 28, 7); }},
+        {"no bits", [](Bytes& b) { Put16(b, 28, 0); }},
+        {"24 bits with masks", [](Bytes& b) { Put32(b, 30, 3); }},
+        {"16 bits behind a 12-byte header",
+         [](Bytes& b) {
+             Put32(b, 14, 12);
+             Put16(b, 28, 16);
+         }},
+        {"cut inside the info header", [](Bytes& b) { b.resize(30); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, Load(MakeBmp24(2, 2, Gradient)));
         Bytes b = MakeBmp24(4, 3, Gradient);
         c.spoil(b);
         EXPECT_EQ(3, Load(b));
@@ -146,37 +196,78 @@ TEST_F(BmpTest, UnsafeFieldsAreRefusedWithoutPixels) {
     }
 }
 
-// What a short file holds is read; the rest of the header stays zeroed.
-TEST_F(BmpTest, FileCutInsideTheInfoHeaderKeepsTheFieldsItHolds) {
-    Bytes b = MakeBmp24(4, 3, Gradient);
-    b.resize(26);
-    EXPECT_EQ(3, Load(b));
-    EXPECT_EQ(4, m_Bmp.GetWidth());
-    EXPECT_EQ(3, m_Bmp.GetHeight());
-    EXPECT_EQ(0, m_Bmp.m_Info.bmiHeader.biBitCount);
+// Files shorter than their headers claim, or with forged size fields, keep
+// their header size; only the pixels the file holds have a colour.
+TEST_F(BmpTest, ShortOrForgedFilesKeepTheirSizeAndThePixelsPresent) {
+    struct Probe {
+        int x, y;
+        std::uint32_t color;
+    };
+    const std::uint32_t NONE = 0xFFFFFFFFu;
+    auto at = [](int x, int y) { return 0xFF000000u | Gradient(x, y); };
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> spoil;
+        LONG width, height;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"file size field gives no data", [](Bytes& b) { Put32(b, 2, 54); }, 4, 3,
+         {{0, 0, at(0, 0)}, {3, 2, at(3, 2)}}},
+        {"file size field below the headers", [](Bytes& b) { Put32(b, 2, 20); }, 4, 3,
+         {{0, 0, at(0, 0)}, {3, 2, at(3, 2)}}},
+        {"file size field near 4 GiB, rows missing",
+         [](Bytes& b) {
+             Put32(b, 2, 0xFFFFFFF0u);
+             b.resize(54 + 16);
+         },
+         4, 3, {{0, 0, NONE}, {3, 2, at(3, 2)}}},
+        {"height beyond the stored rows", [](Bytes& b) { Put32(b, 22, 5); }, 4, 5,
+         {{0, 0, NONE}, {1, 4, at(1, 2)}}},
+        {"width beyond the stored rows", [](Bytes& b) { Put32(b, 18, 7); }, 7, 3,
+         {{0, 0, NONE}, {0, 2, at(0, 2)}}},
+        {"huge width", [](Bytes& b) { Put32(b, 18, 0x7FFFFFFF); }, 0x7FFFFFFF, 3, {{0, 0, NONE}}},
+        {"huge width and height",
+         [](Bytes& b) {
+             Put32(b, 18, 0x7FFFFFFF);
+             Put32(b, 22, 0x7FFFFFFF);
+         },
+         0x7FFFFFFF, 0x7FFFFFFF, {{0, 0, NONE}}},
+        {"cut inside the rows", [](Bytes& b) { b.resize(60); }, 4, 3,
+         {{0, 0, NONE}, {0, 2, at(0, 2)}, {1, 2, at(1, 2)}, {2, 2, NONE}}},
+        {"pixel offset beyond the file",
+         [](Bytes& b) {
+             Put32(b, 30, 3);
+             Put16(b, 28, 32);
+             Put32(b, 10, (std::uint32_t)b.size() + 1);
+         },
+         4, 3, {{0, 0, NONE}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = MakeBmp24(4, 3, Gradient);
+        c.spoil(b);
+        EXPECT_EQ(0, Load(b));
+        EXPECT_EQ(c.width, m_Bmp.GetWidth());
+        EXPECT_EQ(c.height, m_Bmp.GetHeight());
+        for (const Probe& p : c.probes) EXPECT_EQ(p.color, m_Bmp.GetColor(p.x, p.y)) << p.x << "," << p.y;
+    }
 }
 
-TEST_F(BmpTest, PalettisedDataOffsetBeyondTheFileSizeIsRefused) {
+TEST_F(BmpTest, PalettisedDataOffsetBeyondTheFileSizeLeavesNoPixels) {
     Bytes b = MakeBmp8(4, 4, GreyPalette(), [](int, int) { return (std::uint8_t)1; });
     Put32(b, 10, (std::uint32_t)b.size() + 1);
-    EXPECT_EQ(3, Load(b));
+    EXPECT_EQ(0, Load(b));
+    EXPECT_EQ(4, m_Bmp.GetHeight());
     EXPECT_EQ(0xFFFFFFFFu, m_Bmp.GetColor(0, 0));
 }
 
-TEST_F(BmpTest, FileSizeFieldLargerThanTheFileIsCutToTheRowsPresent) {
-    Bytes b = MakeBmp24(4, 3, Gradient);
-    Put32(b, 2, 0x7FFFFFF0u);
-    ASSERT_EQ(0, Load(b));
-    EXPECT_EQ((LONG)(b.size() - 54), m_Bmp.m_DataSize);
-    EXPECT_EQ(0xFF000000u | Gradient(0, 0), m_Bmp.GetColor(0, 0));
-    EXPECT_EQ(0xFF000000u | Gradient(3, 2), m_Bmp.GetColor(3, 2));
-}
-
-TEST_F(BmpTest, RefusedLoadDropsTheEarlierPixels) {
-    ASSERT_EQ(0, Load(MakeBmp24(2, 2, Gradient)));
-    Bytes b = MakeBmp24(2, 2, Gradient);
-    Put16(b, 28, 32);
-    EXPECT_EQ(3, Load(b));
+// Opening a directory fails on Windows; here it opens and cannot be read.
+TEST_F(BmpTest, ADirectoryNamedLikeABitmapIsAnOpenError) {
+    std::filesystem::create_directory("x.bmp");
+    EXPECT_EQ(1, m_Bmp.LoadBmp("x.bmp"));
+    EXPECT_EQ("CBmp::LoadBmp bmpfile x.bmp open error\n", ReadText("DEBUG.TXT"));
+    EXPECT_EQ(0, m_Bmp.GetWidth());
     EXPECT_EQ(0xFFFFFFFFu, m_Bmp.GetColor(0, 0));
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
+#include "tests/gfx/BitmapLayouts.h"
 #include "tests/gfx/DrawFixture.h"
 
 using namespace testfiles;
@@ -76,6 +79,48 @@ TEST_F(Dx8DrawTextureTest, PngKeepsItsSizeAndKeysOpaqueBlackWhateverTheCallerAsk
         std::vector<DWORD> frame = EndFrame();
         EXPECT_EQ(0x0000FFu, At(frame, 10, 10));  // keyed black shows the background
         EXPECT_EQ(0xFF0000u, At(frame, 60, 10));
+    }
+}
+
+// The reader's top-left colour and the texture loader's decoding agree on
+// every layout: the key taken from the bitmap keys out exactly that pixel.
+TEST_F(Dx8DrawTextureTest, EveryBitmapLayoutKeysOutItsTopLeftColour) {
+    for (const BitmapCase& c : BitmapCases()) {
+        SCOPED_TRACE(c.name);
+        std::string name = File("layout.bmp", MakeBmp(c.layout, c.value));
+        ASSERT_EQ(0, m_Draw.CreateTexture(5, name.c_str(), COLORKEY_FROM_BITMAP));
+        const int height = c.layout.height < 0 ? -c.layout.height : c.layout.height;
+        const int side = m_Draw.NextPowerOfTwo(std::max(c.layout.width, height));
+        EXPECT_EQ(side, m_Draw.m_TexWidth[5]);
+        EXPECT_EQ((UINT)side, Desc(5).Height);
+        EXPECT_EQ(0xFF000000u | c.color(0, 0), m_Draw.m_ColorKey[5]);
+
+        BeginFrame(BLUE);
+        m_Draw.DrawSprite(5, 101, 101, 0, 0, 2, 2, 0);
+        std::vector<DWORD> frame = EndFrame();
+        EXPECT_EQ(0x0000FFu, At(frame, 100, 100));
+        for (const auto& [x, y] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+            const std::uint32_t color = c.color(x, y);
+            EXPECT_EQ(color == c.color(0, 0) ? 0x0000FFu : color, At(frame, 100 + x, 100 + y))
+                << x << "," << y;
+        }
+    }
+}
+
+// The header's sizes are asked for as they stand, even where no texture can
+// have them; the request then fails.
+TEST_F(Dx8DrawTextureTest, PngHeaderSizesAreRequestedAsTheyStand) {
+    const std::uint32_t sizes[][2] = {{0, 40}, {40, 0}, {0x80000000u, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+        Bytes png = MakePng(2, 2, [](int, int) { return 0xFF112233u; });
+        Put32BigEndian(png, 16, size[0]);
+        Put32BigEndian(png, 20, size[1]);
+        std::string name = File("sized.png", png);
+        EXPECT_EQ(-1, m_Draw.CreateTexture(8, name.c_str(), 0));
+        EXPECT_EQ((INT)size[0], m_Draw.m_TexWidth[8]);
+        EXPECT_EQ((INT)size[1], m_Draw.m_TexHeight[8]);
+        ExpectEmptySlot(8);
     }
 }
 
@@ -236,8 +281,7 @@ TEST_F(Dx8DrawTextureTest, FailedLoadIntoAnOccupiedSlotLeavesItAsItWas) {
         EXPECT_EQ(0x800507u, At(frame, 5, 7));
     }
     m_Draw.ReleaseTextures();
-    // The last sprite's texture is still bound, as the display-mode switch
-    // finds it; it unbinds before its reset.
+    // The device still holds the texture the last sprite bound.
     m_Device.device->SetTexture(0, nullptr);
     EXPECT_EQ(D3D_OK, m_Device.device->Reset(&m_Params));
 }

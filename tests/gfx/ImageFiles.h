@@ -81,6 +81,57 @@ inline Bytes MakeBmp8(int width, int height, const std::vector<std::uint32_t>& p
     return b;
 }
 
+// Any bitmap layout, for the cases the two makers above do not cover.
+struct BmpLayout {
+    int width = 1;
+    int height = 1;  // negative: rows stored top-down
+    int bits = 24;
+    std::uint32_t infoSize = 40;  // 108 and 124 for the V4 and V5 headers
+    std::uint32_t compression = 0;
+    std::vector<std::uint32_t> masks = {};    // behind a 40-byte info header, else inside it
+    std::vector<std::uint32_t> palette = {};  // 0xXXRRGGBB entries, counted in biClrUsed
+};
+// The stored value of the pixel at column x of image row y (0 = top): a
+// palette index up to 8 bits, 0xRRGGBB for 24 bits, else the 16- or 32-bit word.
+using PixelValue = std::function<std::uint32_t(int x, int y)>;
+
+inline Bytes MakeBmp(const BmpLayout& layout, const PixelValue& value) {
+    const int rows = layout.height < 0 ? -layout.height : layout.height;
+    const size_t stride = ((size_t)layout.width * layout.bits + 31) / 32 * 4;
+    const size_t masksBehind = layout.infoSize == 40 ? 4 * layout.masks.size() : 0;
+    const size_t paletteAt = 14 + layout.infoSize + masksBehind;
+    const size_t dataAt = paletteAt + 4 * layout.palette.size();
+    Bytes b(dataAt + stride * rows, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, (std::uint32_t)b.size());
+    Put32(b, 10, (std::uint32_t)dataAt);
+    Put32(b, 14, layout.infoSize);
+    Put32(b, 18, (std::uint32_t)layout.width);
+    Put32(b, 22, (std::uint32_t)layout.height);
+    Put16(b, 26, 1);
+    Put16(b, 28, layout.bits);
+    Put32(b, 30, layout.compression);
+    Put32(b, 34, (std::uint32_t)(stride * rows));
+    Put32(b, 46, (std::uint32_t)layout.palette.size());
+    // Behind a short header or inside a long one, the masks start at 54.
+    for (size_t i = 0; i < layout.masks.size(); ++i) Put32(b, 54 + 4 * i, layout.masks[i]);
+    for (size_t i = 0; i < layout.palette.size(); ++i) Put32(b, paletteAt + 4 * i, layout.palette[i]);
+    // No bits, as in a file holding a JPEG or PNG, store no pixels.
+    for (int y = 0; y < rows && stride > 0; ++y) {
+        size_t row = dataAt + (size_t)(layout.height < 0 ? y : rows - 1 - y) * stride;
+        for (int x = 0; x < layout.width; ++x) {
+            std::uint32_t v = value(x, y);
+            size_t bit = (size_t)x * layout.bits;
+            if (layout.bits < 8)
+                b[row + bit / 8] |= (std::uint8_t)(v << (8 - layout.bits - bit % 8));
+            else
+                for (int i = 0; i < layout.bits / 8; ++i) b[row + bit / 8 + i] = (v >> (8 * i)) & 0xFF;
+        }
+    }
+    return b;
+}
+
 inline Bytes PngStart(std::uint32_t width, std::uint32_t height) {
     Bytes b = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     b.resize(33, 0);

@@ -26,7 +26,8 @@ protected:
 };
 
 TEST_F(PngSizeTest, SizesAreReadBigEndianFromTheHeader) {
-    const std::uint32_t sizes[][2] = {{1, 1}, {100, 40}, {0x01020304, 0x0A0B0C0D}, {8192, 3}};
+    const std::uint32_t sizes[][2] = {{1, 1},    {100, 40}, {0x01020304, 0x0A0B0C0D},
+                                      {8192, 3}, {0, 0},    {0x80000000u, 0xFFFFFFFFu}};
     for (const auto& s : sizes) {
         ASSERT_EQ(0, Probe(PngStart(s[0], s[1])));
         EXPECT_EQ((LONG)s[0], m_Width);

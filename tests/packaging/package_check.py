@@ -237,8 +237,9 @@ def check_launcher(root, xtool, check):
     with Xvfb(*SCREEN) as xvfb:
         player = Player(os.path.join(base, "window"), root, xtool, xvfb.display)
         home = player.home
-        # XDG_STATE_HOME that does not exist yet: made, parents too, only for the player.
-        state = os.path.join(home, "state", "nested")
+        # XDG_STATE_HOME that does not exist yet: made, parents too, only for
+        # the player; its name has a space, as home directories may.
+        state = os.path.join(home, "my state", "nested")
         play_title(player, state, check, "XDG_STATE_HOME set", title_screen=True)
         check_game_dir(player, os.path.join(state, "tovak"), check, "XDG_STATE_HOME set")
         parent = stat.S_IMODE(os.stat(os.path.dirname(state)).st_mode)

@@ -79,6 +79,51 @@ TEST_F(D3dPresentTest, FrameReachesTheWindowSurface) {
     EXPECT_EQ(0x0000ffu, ScreenPixel(639, 479));
 }
 
+// Whether a format goes to the window as a plain copy or through a
+// converting blit, each pixel shows the colour its back buffer holds; a
+// mixed colour shows the rounding of 16-bit formats and the fill bits of
+// formats without alpha.
+TEST_F(D3dPresentTest, EveryBackBufferFormatShowsItsOwnColours) {
+    const struct {
+        D3DFORMAT format;
+        Uint32 sdl;  // the same layout, for SDL to read the back buffer's bytes
+    } formats[] = {{D3DFMT_X8R8G8B8, SDL_PIXELFORMAT_RGB888}, {D3DFMT_A8R8G8B8, SDL_PIXELFORMAT_ARGB8888},
+                   {D3DFMT_R5G6B5, SDL_PIXELFORMAT_RGB565}, {D3DFMT_X1R5G5B5, SDL_PIXELFORMAT_RGB555},
+                   {D3DFMT_A1R5G5B5, SDL_PIXELFORMAT_ARGB1555}, {D3DFMT_A4R4G4B4, SDL_PIXELFORMAT_ARGB4444}};
+    for (const auto [format, sdl] : formats) {
+        SCOPED_TRACE(format);
+        D3DPRESENT_PARAMETERS p = d3dtest::WindowedParams(format);
+        ASSERT_EQ(D3D_OK, m_pDevice->Reset(&p));
+        const D3DRECT left = {0, 0, 320, 480}, right = {320, 0, 640, 480};
+        m_pDevice->Clear(1, &left, D3DCLEAR_TARGET, 0x80c08040, 1.0f, 0);
+        m_pDevice->Clear(1, &right, D3DCLEAR_TARGET, 0xff0000ff, 1.0f, 0);
+        SDL_PixelFormat* layout = SDL_AllocFormat(sdl);
+        Uint8 r, g, b;
+        SDL_GetRGB(d3dtest::TestDevice::PixelOf(m_pDevice, 10, 10), layout, &r, &g, &b);
+        SDL_FreeFormat(layout);
+        const Uint32 shownLeft = (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+        ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(shownLeft, ScreenPixel(0, 0));
+        EXPECT_EQ(shownLeft, ScreenPixel(319, 479));
+        EXPECT_EQ(0x0000ffu, ScreenPixel(320, 0));
+        EXPECT_EQ(0x0000ffu, ScreenPixel(639, 479));
+    }
+}
+
+// A window surface that SDL made anew (here after a resize and back) takes
+// the next frame.
+TEST_F(D3dPresentTest, ARemadeWindowSurfaceTakesTheNextFrame) {
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    SDL_SetWindowSize(host::SdlWindow(m_hWnd), 320, 240);
+    SDL_SetWindowSize(host::SdlWindow(m_hWnd), 640, 480);
+    const D3DRECT all = {0, 0, 640, 480};
+    m_pDevice->Clear(1, &all, D3DCLEAR_TARGET, 0xff00ff00, 1.0f, 0);
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(640, Screen()->w);
+    EXPECT_EQ(0x00ff00u, ScreenPixel(0, 0));
+    EXPECT_EQ(0x00ff00u, ScreenPixel(639, 479));
+}
+
 TEST_F(D3dPresentTest, ScaledToAClientAreaOfAnotherSize) {
     SDL_SetWindowSize(host::SdlWindow(m_hWnd), 1280, 480);
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));

@@ -4,9 +4,14 @@
 
 #include <d3dx8.h>
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "D3dTestDevice.h"
 #include "D3dxImageFiles.h"
+#include "tests/gfx/BitmapLayouts.h"
 
 namespace {
 
@@ -25,6 +30,18 @@ struct Loaded {
         const DWORD v = reinterpret_cast<const DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch)[x];
         texture->UnlockRect(level);
         return v;
+    }
+    // The top level's w x h texels from the top-left, row after row, in one lock.
+    std::vector<DWORD> Texels(int w, int h) {
+        std::vector<DWORD> texels;
+        D3DLOCKED_RECT r;
+        texture->LockRect(0, &r, nullptr, D3DLOCK_READONLY);
+        for (int y = 0; y < h; ++y) {
+            const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch);
+            texels.insert(texels.end(), row, row + w);
+        }
+        texture->UnlockRect(0);
+        return texels;
     }
 };
 
@@ -104,6 +121,82 @@ TEST(D3dxTexture, PalettisedBitmapKeyedByItsPaletteColour) {
     EXPECT_EQ(0u, tex.At(0, 0));
     EXPECT_EQ(0xff102030u, tex.At(1, 0));
     EXPECT_EQ(0u, tex.At(1, 1) == 0 ? 1u : 0u);
+}
+
+// A 32-bit pixel's fourth byte is alpha only where the header declares an
+// alpha mask; otherwise it is unused, and the pixel opaque.
+TEST(D3dxTexture, BitmapFourthByteIsAlphaOnlyUnderADeclaredMask) {
+    const std::uint32_t BITFIELDS = 3;
+    const std::vector<std::uint32_t> RGB = {0xFF0000, 0xFF00, 0xFF};
+    const std::vector<std::uint32_t> RGBA = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    struct Case {
+        const char* name;
+        testfiles::BmpLayout layout;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"uncompressed", {.width = 3, .height = 2, .bits = 32}, false},
+        {"uncompressed behind a V5 header with an alpha mask",
+         {.width = 3, .height = 2, .bits = 32, .infoSize = 124, .masks = RGBA}, false},
+        {"three masks", {.width = 3, .height = 2, .bits = 32, .compression = BITFIELDS, .masks = RGB},
+         false},
+        {"V4 header, no alpha mask",
+         {.width = 3, .height = 2, .bits = 32, .infoSize = 108, .compression = BITFIELDS, .masks = RGB},
+         false},
+        {"V5 header with an alpha mask",
+         {.width = 3, .height = 2, .bits = 32, .infoSize = 124, .compression = BITFIELDS, .masks = RGBA},
+         true},
+    };
+    auto pixel = [](int x, int y) {
+        return std::uint32_t(0x40 + 0x30 * x + 0x10 * y) << 24 | std::uint32_t(0x102030 * (x + 1) + y);
+    };
+    TestDevice t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = WriteTemp("alpha-" + std::to_string(getpid()) + ".bmp",
+                                    testfiles::MakeBmp(c.layout, pixel));
+        Loaded tex;
+        Load(t, path, 4, 4, 0, &tex);
+        ASSERT_EQ(D3D_OK, tex.hr);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(c.alpha ? pixel(x, y) : pixel(x, y) | 0xFF000000u, tex.At(x, y)) << x << "," << y;
+        std::remove(path.c_str());
+    }
+}
+
+// Narrow channels are widened in proportion, rounded down, for every value
+// of a 16-bit pixel, as the bitmap reader widens them for its colour key.
+TEST(D3dxTexture, SixteenBitBitmapsWidenEveryValueInProportion) {
+    using testfiles::BITFIELDS;
+    struct Case {
+        const char* name;
+        testfiles::BmpLayout layout;
+        std::vector<std::uint32_t> masks;
+    };
+    const Case cases[] = {
+        {"5-5-5", {.width = 256, .height = 256, .bits = 16}, testfiles::RGB555},
+        {"5-6-5", {.width = 256, .height = 256, .bits = 16, .compression = BITFIELDS, .masks = testfiles::RGB565},
+         testfiles::RGB565}};
+    TestDevice t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = WriteTemp("wide-" + std::to_string(getpid()) + ".bmp",
+                                    testfiles::MakeBmp(c.layout, testfiles::EverySixteenBitValue));
+        const testfiles::PixelColor color = testfiles::WidenedColor(testfiles::EverySixteenBitValue, c.masks);
+        Loaded tex;
+        Load(t, path, 256, 256, 0, &tex);
+        ASSERT_EQ(D3D_OK, tex.hr);
+        const std::vector<DWORD> texels = tex.Texels(256, 256);
+        int wrong = 0;
+        for (int v = 0; v < 65536; ++v) {
+            const DWORD want = 0xFF000000u | color(v % 256, v / 256);
+            if (texels[v] != want && wrong++ < 3)
+                ADD_FAILURE() << std::hex << "value " << v << ": " << texels[v] << ", not " << want;
+        }
+        EXPECT_EQ(0, wrong);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(D3dxTexture, PngPalettesTransparencyGreyAnd16BitChannels) {

@@ -274,6 +274,40 @@ TEST_F(FontLayout, LineEndsStartANewLineOneCellDown) {
     EXPECT_EQ(split.pixels, placed.pixels);
 }
 
+// One font draws a sequence of texts, many alike, as frames do; each comes out
+// as a font that has drawn nothing before draws it: a kept layout is used
+// only for the same bytes at the same place with the same tab rule, and more
+// texts than the font keeps push the oldest out.
+TEST_F(FontLayout, KeptLayoutsServeOnlyTheSameTextAtTheSamePlace) {
+    struct Draw {
+        const char* text;
+        int count;
+        LONG left, top;
+        bool tabs;
+    } draws[] = {
+        {"SCORE 1", -1, 0, 48, true},  {"SCORE 1", -1, 0, 48, true},  {"SCORE 2", -1, 0, 48, true},
+        {"SCORE 1", -1, 0, 64, true},  {"SCORE 1", -1, 9, 48, true},  {"SCORE 12", 7, 0, 48, true},
+        {"SCORE 12", -1, 0, 48, true}, {"A\tB", -1, 0, 0, true},       {"A\tB", -1, 0, 0, false},
+        {"T 0", -1, 0, 0, true},       {"T 1", -1, 0, 0, true},       {"T 2", -1, 0, 0, true},
+        {"T 3", -1, 0, 0, true},       {"T 4", -1, 0, 0, true},       {"T 5", -1, 0, 0, true},
+        {"T 6", -1, 0, 0, true},       {"T 7", -1, 0, 0, true},       {"SCORE 1", -1, 0, 48, true},
+        {"T 0", -1, 0, 0, true},
+    };
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(testing::Message() << d.text << " (" << d.count << ") at " << d.left << ","
+                                        << d.top << (d.tabs ? " with tabs" : ""));
+        CFontGlyphs fresh;
+        ASSERT_EQ(fresh.Open(Description("System", 10)), 0);
+        Canvas warm, cold;
+        const RECT rect = {d.left, d.top, 640, 480};
+        const int warmHeight = d3dx::DrawTextInto(glyphs, d.text, d.count, rect, d.tabs, WHITE, warm.Target());
+        const int coldHeight = d3dx::DrawTextInto(fresh, d.text, d.count, rect, d.tabs, WHITE, cold.Target());
+        EXPECT_EQ(warmHeight, coldHeight);
+        EXPECT_EQ(warm.pixels, cold.pixels);
+        EXPECT_FALSE(LitBox(cold).Empty());
+    }
+}
+
 TEST_F(FontLayout, CountLimitsTheBytesDrawn) {
     Canvas part, whole;
     d3dx::DrawTextInto(glyphs, "SCORE 12", 5, {0, 0, 640, 480}, true, WHITE, part.Target());

@@ -43,9 +43,15 @@ def trunc(value):
     return int(value)
 
 
+def runner_left(lane):
+    """The screen column of the runner's left edge; its top is at row 392."""
+    return 320 + trunc((lane - 2) * 96) - 40
+
+
 def render(course, lane, row, cells, runner, earlier=(0, 0)):
     """The screen for runner position (lane, row) over `course`; `cells` maps
-    a cell value to its bitmap rows, `runner` is the runner's bitmap rows.
+    a cell value to its bitmap rows, `runner` is the runner's bitmap rows, or
+    None for the course alone.
 
     Every sprite pixel's centre falls on a texel boundary, a tie that point
     sampling may break either way. The model takes the texel after the
@@ -73,7 +79,9 @@ def render(course, lane, row, cells, runner, earlier=(0, 0)):
                     texel = bitmap[y - dv][x - du]
                     if texel != WHITE:
                         put(left + x, top + y, texel)
-    left = 320 + trunc((lane - 2) * 96) - 40
+    if runner is None:
+        return screen
+    left = runner_left(lane)
     for y in range(80):
         for x in range(80):
             put(left + x, 392 + y, runner[8 + y - dv][88 - x - du])

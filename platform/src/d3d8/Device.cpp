@@ -21,16 +21,19 @@ void FillRect(CSurface& surface, LONG x1, LONG y1, LONG x2, LONG y2, DWORD raw, 
     x2 = std::min<LONG>(x2, static_cast<LONG>(surface.Width()));
     y2 = std::min<LONG>(y2, static_cast<LONG>(surface.Height()));
     if (x1 >= x2 || y1 >= y2) return;
-    // The first row is filled texel by texel and copied into the others,
-    // which runs at memcpy's speed.
     BYTE* first = surface.Bits() + static_cast<std::ptrdiff_t>(y1) * surface.Pitch() + x1 * bytes;
-    const std::size_t rowBytes = static_cast<std::size_t>(x2 - x1) * bytes;
-    if (bytes == 4)
-        std::fill_n(reinterpret_cast<DWORD*>(first), x2 - x1, raw);
-    else
-        std::fill_n(reinterpret_cast<WORD*>(first), x2 - x1, static_cast<WORD>(raw));
-    for (LONG y = y1 + 1; y < y2; ++y)
-        std::memcpy(first + static_cast<std::ptrdiff_t>(y - y1) * surface.Pitch(), first, rowBytes);
+    const std::size_t width = static_cast<std::size_t>(x2 - x1);
+    // Whole rows of a surface without padding are one block.
+    if (width * bytes == static_cast<std::size_t>(surface.Pitch())) {
+        FillPixels(first, width * static_cast<std::size_t>(y2 - y1), raw, bytes);
+        return;
+    }
+    for (LONG y = y1; y < y2; ++y)
+        FillPixels(first + static_cast<std::ptrdiff_t>(y - y1) * surface.Pitch(), width, raw, bytes);
+}
+
+bool Covers(const D3DRECT& r, const CSurface& surface) {
+    return r.x1 <= 0 && r.y1 <= 0 && r.x2 >= LONG(surface.Width()) && r.y2 >= LONG(surface.Height());
 }
 
 }  // namespace
@@ -91,8 +94,7 @@ bool CDevice::MakeBuffers(const D3DPRESENT_PARAMETERS& params) {
                                       params.AutoDepthStencilFormat, 2, D3DUSAGE_DEPTHSTENCIL,
                                       D3DPOOL_DEFAULT);
         if (!m_pDepthBuffer->HasPixels()) return false;
-        FillRect(*m_pDepthBuffer, 0, 0, LONG(params.BackBufferWidth), LONG(params.BackBufferHeight),
-                 0xffff, 2);
+        m_pDepthBuffer->FillLater(0xffff);
     }
     return true;
 }
@@ -270,7 +272,11 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     for (DWORD i = 0; i < count; ++i) {
         const D3DRECT& r = rects[i];
         if (flags & D3DCLEAR_TARGET) FillRect(*m_pBackBuffer, r.x1, r.y1, r.x2, r.y2, colorRaw, layout.bytes);
-        if (flags & D3DCLEAR_ZBUFFER) FillRect(*m_pDepthBuffer, r.x1, r.y1, r.x2, r.y2, depthRaw, 2);
+        if (!(flags & D3DCLEAR_ZBUFFER)) continue;
+        if (Covers(r, *m_pDepthBuffer))
+            m_pDepthBuffer->FillLater(depthRaw);
+        else
+            FillRect(*m_pDepthBuffer, r.x1, r.y1, r.x2, r.y2, depthRaw, 2);
     }
     return D3D_OK;
 }
@@ -344,8 +350,11 @@ DrawContext CDevice::MakeDrawContext(TextureView* view) const {
         ctx.texture = view;
     }
     CSurface& bb = *m_pBackBuffer;
+    // The depth buffer is reached only when depth is tested, so a cleared
+    // one that nothing tests is never written.
+    const bool depth = m_pDepthBuffer && ctx.state.zEnable;
     ctx.target = {bb.Bits(), bb.Pitch(), int(bb.Width()), int(bb.Height()), bb.Layout(),
-                  m_pDepthBuffer ? reinterpret_cast<WORD*>(m_pDepthBuffer->Bits()) : nullptr,
+                  depth ? reinterpret_cast<WORD*>(m_pDepthBuffer->Bits()) : nullptr,
                   int(bb.Width())};
     ctx.fastPath = SpriteFastPathOn();
     return ctx;

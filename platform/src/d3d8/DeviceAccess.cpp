@@ -15,13 +15,46 @@ bool GetTargetPixels(IDirect3DDevice8* device, TargetPixels* target) {
     return true;
 }
 
+namespace {
+
+// The span into 32-bit pixels, blended in place: an absent alpha channel
+// reads as opaque and is stored as the format's fill, as unpacking and
+// packing would have it.
+void BlendCoverageSpan32(DWORD* row, const FormatLayout& layout, const BYTE* coverage, int count,
+                         D3DCOLOR color) {
+    const int alpha = static_cast<int>(color >> 24);
+    const bool hasAlpha = layout.bits[0] != 0;
+    const DWORD readAlpha = hasAlpha ? 0 : 0xff000000u;
+    const DWORD keep = hasAlpha ? 0xffffffffu : 0x00ffffffu;
+    const DWORD opaque = alpha == 255 ? (color & keep) | layout.fill : 0;
+    for (int i = 0; i < count; ++i) {
+        const int c = coverage[i];
+        if (c == 0) continue;
+        if (c == 255 && alpha == 255) {
+            row[i] = opaque;
+            continue;
+        }
+        const int a = Mul255(alpha, c);
+        if (a == 0) continue;
+        row[i] = (BlendOver(color, row[i] | readAlpha, a) & keep) | layout.fill;
+    }
+}
+
+}  // namespace
+
 void BlendCoverageSpan(const TargetPixels& target, int x, int y, const BYTE* coverage, int count,
                        D3DCOLOR color) {
     const FormatLayout* layout = LayoutOf(target.format);
     if (!layout || y < 0 || y >= target.height) return;
     const int first = std::max(x, 0), last = std::min(x + count, target.width);
+    if (first >= last) return;
     const int alpha = static_cast<int>(color >> 24);
     BYTE* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    if (layout->bytes == 4) {
+        BlendCoverageSpan32(reinterpret_cast<DWORD*>(row) + first, *layout, coverage + (first - x),
+                            last - first, color);
+        return;
+    }
     for (int px = first; px < last; ++px) {
         const int a = Mul255(alpha, coverage[px - x]);
         if (a == 0) continue;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "host/Host.h"
 
 namespace d3d8 {
@@ -37,6 +39,34 @@ SDL_Surface* SourceView(const CSurface& backBuffer) {
     return s_pView;
 }
 
+// True when the source's bytes can go to the screen as they stand: the same
+// pixel size and colour channels, and an alpha channel on the screen only if
+// the source has the same one. (A window shows no alpha.)
+bool CopiesPlainly(const SDL_PixelFormat& source, const SDL_PixelFormat& screen) {
+    return source.BytesPerPixel == screen.BytesPerPixel && source.Rmask == screen.Rmask &&
+           source.Gmask == screen.Gmask && source.Bmask == screen.Bmask &&
+           (screen.Amask == 0 || screen.Amask == source.Amask);
+}
+
+// The source into a screen of the same size and a plainly copied format: one
+// memcpy, which beats SDL's blit with its non-temporal stores on a frame that
+// is read again soon.
+int CopyPlainly(const SDL_Surface& source, SDL_Surface& screen) {
+    if (SDL_MUSTLOCK(&screen) && SDL_LockSurface(&screen) != 0) return -1;
+    const auto* from = static_cast<const unsigned char*>(source.pixels);
+    auto* to = static_cast<unsigned char*>(screen.pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(source.w) * source.format->BytesPerPixel;
+    if (source.pitch == screen.pitch && static_cast<std::size_t>(source.pitch) == rowBytes) {
+        std::memcpy(to, from, rowBytes * source.h);
+    } else {
+        for (int y = 0; y < source.h; ++y)
+            std::memcpy(to + static_cast<std::ptrdiff_t>(y) * screen.pitch,
+                        from + static_cast<std::ptrdiff_t>(y) * source.pitch, rowBytes);
+    }
+    if (SDL_MUSTLOCK(&screen)) SDL_UnlockSurface(&screen);
+    return 0;
+}
+
 }  // namespace
 
 SDL_Rect FitRect(int srcW, int srcH, int dstW, int dstH) {
@@ -62,7 +92,9 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
     if (!screen || !source) return D3DERR_DEVICELOST;
     const int w = source->w, h = source->h;
     int result;
-    if (screen->w == w && screen->h == h) {
+    if (screen->w == w && screen->h == h && CopiesPlainly(*source->format, *screen->format)) {
+        result = CopyPlainly(*source, *screen);
+    } else if (screen->w == w && screen->h == h) {
         result = SDL_BlitSurface(source, nullptr, screen, nullptr);
     } else {
         SDL_Rect target{0, 0, screen->w, screen->h};

@@ -86,14 +86,24 @@ inline int Mul255(int a, int b) {
 // `src` over `dst` with source alpha `a` (0..255), each channel rounded as
 // the SRCALPHA / INVSRCALPHA blend rounds it; `a` stands in for the source's
 // own alpha byte.
+// All four channels at once, each in a 16-bit lane of one 64-bit word, with
+// Mul255's arithmetic in every lane: no lane's sums reach the next.
 inline DWORD BlendOver(DWORD src, DWORD dst, int a) {
-    DWORD out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int s = shift == 24 ? a : static_cast<int>((src >> shift) & 0xff);
-        const int d = static_cast<int>((dst >> shift) & 0xff);
-        out |= static_cast<DWORD>(std::min(255, Mul255(s, a) + Mul255(d, 255 - a))) << shift;
-    }
-    return out;
+    const std::uint64_t LOW_BYTES = 0x00ff00ff00ff00ffull, HALVES = 0x0080008000800080ull;
+    auto spread = [](DWORD c) {
+        const std::uint64_t v = c;
+        return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
+    };
+    auto mul255 = [&](std::uint64_t lanes, int k) {
+        const std::uint64_t p = lanes * static_cast<std::uint64_t>(k) + HALVES;
+        return ((p + ((p >> 8) & LOW_BYTES)) >> 8) & LOW_BYTES;
+    };
+    const std::uint64_t source = spread((src & 0x00ffffffu) | static_cast<DWORD>(a) << 24);
+    std::uint64_t sum = mul255(source, a) + mul255(spread(dst), 255 - a);
+    // Sums stay below 512: a lane past 255 has bit 8 set, and saturates.
+    sum = (sum | (((sum >> 8) & 0x0001000100010001ull) * 0xff)) & LOW_BYTES;
+    return static_cast<DWORD>((sum & 0xff) | ((sum >> 8) & 0xff00) | ((sum >> 16) & 0xff0000) |
+                              ((sum >> 24) & 0xff000000));
 }
 
 }  // namespace d3d8

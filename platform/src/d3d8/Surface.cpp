@@ -1,5 +1,6 @@
 #include "d3d8/Surface.h"
 
+
 namespace d3d8 {
 
 CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UINT height,
@@ -15,6 +16,13 @@ CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UI
       m_Usage(usage),
       m_Pool(pool),
       m_pPixels(AllocatePixels(static_cast<std::size_t>(m_Pitch) * height)) {}
+
+void CSurface::WritePendingFill() const {
+    if (!m_FillPending) return;
+    m_FillPending = false;
+    FillPixels(m_pPixels.get(), static_cast<std::size_t>(m_Width) * m_Height, m_PendingRaw,
+               m_BytesPerPixel);
+}
 
 HRESULT CSurface::QueryInterface(REFIID, void** ppvObject) {
     if (ppvObject) *ppvObject = nullptr;
@@ -72,6 +80,7 @@ HRESULT CSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD
         left = pRect->left;
         top = pRect->top;
     }
+    WritePendingFill();
     m_Locked = true;
     pLockedRect->Pitch = m_Pitch;
     pLockedRect->pBits = m_pPixels.get() + static_cast<std::size_t>(top) * m_Pitch +

@@ -20,8 +20,22 @@ public:
              D3DFORMAT format, int bytesPerPixel, DWORD usage, D3DPOOL pool);
 
     bool HasPixels() const { return m_pPixels != nullptr; }
-    BYTE* Bits() { return m_pPixels.get(); }
-    const BYTE* Bits() const { return m_pPixels.get(); }
+    // The pixels, with a fill noted by FillLater written first.
+    BYTE* Bits() {
+        WritePendingFill();
+        return m_pPixels.get();
+    }
+    const BYTE* Bits() const {
+        WritePendingFill();
+        return m_pPixels.get();
+    }
+    // Every pixel is to read as `raw` (2 or 4 bytes, as the surface stores
+    // them); the fill is written only when the pixels are next reached,
+    // through Bits or a lock, as drivers clear depth buffers lazily.
+    void FillLater(DWORD raw) {
+        m_FillPending = true;
+        m_PendingRaw = raw;
+    }
     int Pitch() const { return m_Pitch; }
     UINT Width() const { return m_Width; }
     UINT Height() const { return m_Height; }
@@ -43,6 +57,7 @@ public:
 
 private:
     ~CSurface() = default;
+    void WritePendingFill() const;
     friend class CTexture;
 
     IDirect3DDevice8* m_pDevice;
@@ -58,6 +73,8 @@ private:
     D3DPOOL m_Pool;
     bool m_Locked = false;
     bool m_BinaryAlpha = true;
+    mutable bool m_FillPending = false;
+    DWORD m_PendingRaw = 0;
     PixelBuffer m_pPixels;
 };
 

@@ -21,20 +21,20 @@ int CFontGlyphs::Open(const LOGFONTA& description) {
     return m_Decoder.Open(description.lfCharSet);
 }
 
-const CachedGlyph& CFontGlyphs::Glyph(const unsigned char* p, int available, int* pLength) {
+int CFontGlyphs::GlyphIndex(const unsigned char* p, int available, int* pLength) {
     const int length = m_Decoder.SequenceLength(p, available);
     *pLength = length;
     if (length == 1) {
         int& slot = m_SingleByte[p[0]];
         if (slot == 0) slot = Rasterise(p, length) + 1;
-        return m_Glyphs[slot - 1];
+        return slot - 1;
     }
     const std::uint16_t code = static_cast<std::uint16_t>(p[0] << 8 | p[1]);
     auto found = m_DoubleByte.find(code);
-    if (found != m_DoubleByte.end()) return m_Glyphs[found->second];
+    if (found != m_DoubleByte.end()) return found->second;
     const int index = Rasterise(p, length);
     m_DoubleByte.emplace(code, index);
-    return m_Glyphs[index];
+    return index;
 }
 
 int CFontGlyphs::Rasterise(const unsigned char* p, int length) {

@@ -1,6 +1,7 @@
 // The glyph cache of one D3DX font. A glyph is decoded and rasterised the
 // first time its byte sequence is drawn and kept, so drawing text that has
 // been seen before allocates nothing and touches neither iconv nor FreeType.
+// The font's lines as laid out are kept here too (see FontRuns.h).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "d3dx8/FontDecoder.h"
 #include "d3dx8/FontFaces.h"
+#include "d3dx8/FontRuns.h"
 
 namespace d3dx {
 
@@ -27,16 +29,20 @@ public:
     // -1 when no face or no code page can be had for the description.
     int Open(const LOGFONTA& description);
 
-    // The glyph of the character that starts at `p` (`available` >= 1 bytes
-    // left); *pLength receives the bytes it takes. The reference holds until
-    // the next call.
-    const CachedGlyph& Glyph(const unsigned char* p, int available, int* pLength);
+    // The index of the glyph of the character that starts at `p`
+    // (`available` >= 1 bytes left); *pLength receives the bytes it takes.
+    int GlyphIndex(const unsigned char* p, int available, int* pLength);
+
+    // A glyph by its index; the reference holds until the next GlyphIndex.
+    const CachedGlyph& At(int index) const { return m_Glyphs[index]; }
 
     const std::uint8_t* Coverage(const CachedGlyph& glyph) const {
         return m_Coverage.data() + glyph.offset;
     }
 
     const CFontFaces& Faces() const { return m_Faces; }
+
+    CGlyphRuns& Runs() { return m_Runs; }
 
 private:
     // Index of the new glyph.
@@ -48,6 +54,7 @@ private:
     std::vector<std::uint8_t> m_Coverage;
     int m_SingleByte[256] = {};  // glyph index + 1, 0 not yet seen
     std::unordered_map<std::uint16_t, int> m_DoubleByte;
+    CGlyphRuns m_Runs;
 };
 
 }  // namespace d3dx

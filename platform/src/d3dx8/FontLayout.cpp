@@ -15,8 +15,10 @@ struct Clip {
 
 // Positions are 64-bit: a rectangle may start anywhere a LONG reaches, and
 // the pen moves on from there.
-void BlendGlyph(const CFontGlyphs& glyphs, const CachedGlyph& glyph, long long x, long long y,
-                const Clip& clip, std::uint32_t color, const d3d8::TargetPixels& target) {
+void BlendGlyph(const CFontGlyphs& glyphs, const PlacedGlyph& placed, const Clip& clip,
+                std::uint32_t color, const d3d8::TargetPixels& target) {
+    const CachedGlyph& glyph = glyphs.At(placed.index);
+    const long long x = placed.x, y = placed.y;
     const long long x0 = std::max<long long>(x, clip.left);
     const long long x1 = std::min<long long>(x + glyph.width, clip.right);
     const long long y0 = std::max<long long>(y, clip.top);
@@ -29,21 +31,13 @@ void BlendGlyph(const CFontGlyphs& glyphs, const CachedGlyph& glyph, long long x
                                 static_cast<int>(x1 - x0), color);
 }
 
-}  // namespace
-
-int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& rect,
-                 bool expandTabs, std::uint32_t color, const d3d8::TargetPixels& target) {
-    if (count == -1) count = static_cast<int>(std::strlen(text));
-    if (count <= 0) return 0;
+// Lays the text out from the rectangle's top-left corner: the height of its
+// lines, and, into `run` unless it is null, the glyphs it places.
+int LayOut(CFontGlyphs& glyphs, const unsigned char* p, int count, const RECT& rect,
+           bool expandTabs, GlyphRun* run) {
     const CFontFaces& faces = glyphs.Faces();
     const int cell = faces.CellHeight();
     const int tabWidth = TAB_STOP_CHARACTERS * faces.AverageWidth();
-    const Clip clip{std::max<int>(rect.left, 0), std::max<int>(rect.top, 0),
-                    std::min<int>(rect.right, target.width),
-                    std::min<int>(rect.bottom, target.height)};
-    const bool drawing = (color >> 24) != 0 && clip.left < clip.right && clip.top < clip.bottom;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-
     long long lines = 1;
     long long lineTop = rect.top;
     long long pen = rect.left;
@@ -61,20 +55,44 @@ int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& r
             ++i;
             continue;
         }
-        // Nothing can show: only the line ends still count. Double-byte trail
-        // bytes are never line ends, so the scan may go byte by byte.
-        if (!drawing) {
+        // Only the line ends count. Double-byte trail bytes are never line
+        // ends, so the scan may go byte by byte.
+        if (run == nullptr) {
             ++i;
             continue;
         }
         int length = 1;
-        const CachedGlyph& glyph = glyphs.Glyph(p + i, count - i, &length);
-        BlendGlyph(glyphs, glyph, pen + glyph.left, lineTop + faces.Ascent() + glyph.top, clip,
-                   color, target);
+        const int index = glyphs.GlyphIndex(p + i, count - i, &length);
+        const CachedGlyph& glyph = glyphs.At(index);
+        run->glyphs.push_back({pen + glyph.left, lineTop + faces.Ascent() + glyph.top, index});
         pen += glyph.advance;
         i += length;
     }
     return static_cast<int>(std::min<long long>(lines * cell, INT_MAX));
+}
+
+}  // namespace
+
+int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& rect,
+                 bool expandTabs, std::uint32_t color, const d3d8::TargetPixels& target) {
+    if (count == -1) count = static_cast<int>(std::strlen(text));
+    if (count <= 0) return 0;
+    const Clip clip{std::max<int>(rect.left, 0), std::max<int>(rect.top, 0),
+                    std::min<int>(rect.right, target.width),
+                    std::min<int>(rect.bottom, target.height)};
+    const bool drawing = (color >> 24) != 0 && clip.left < clip.right && clip.top < clip.bottom;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    CGlyphRuns& runs = glyphs.Runs();
+    GlyphRun* run = runs.Find(text, count, rect.left, rect.top, expandTabs);
+    // Nothing can show: no glyph is looked up for a run not laid out before.
+    if (run == nullptr && !drawing) return LayOut(glyphs, p, count, rect, expandTabs, nullptr);
+    if (run == nullptr) {
+        run = &runs.Replace(text, count, rect.left, rect.top, expandTabs);
+        run->height = LayOut(glyphs, p, count, rect, expandTabs, run);
+    }
+    if (drawing)
+        for (const PlacedGlyph& placed : run->glyphs) BlendGlyph(glyphs, placed, clip, color, target);
+    return run->height;
 }
 
 }  // namespace d3dx

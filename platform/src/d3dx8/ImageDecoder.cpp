@@ -1,6 +1,7 @@
 #include "d3dx8/ImageDecoder.h"
 
 #include <SDL.h>
+#include <wingdi.h>
 
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,8 @@ bool DecodeImage(const BYTE* data, std::size_t size, Image* image) {
 }
 
 namespace {
+
+const std::uint32_t ALPHA_BITFIELDS = 6;  // masks for red, green, blue and alpha
 
 // The width and height a BMP header claims, read before SDL allocates for
 // them, so that a header alone cannot ask for gigabytes.
@@ -46,12 +49,58 @@ bool BmpHeaderSize(const BYTE* data, std::size_t size, long long* width, long lo
     // file as it stands.
     const int bitCount = u16(28);
     const std::uint32_t compression = static_cast<std::uint32_t>(i32(30));
-    if (compression == 0 || compression == 3) {
+    if (compression == BI_RGB || compression == BI_BITFIELDS) {
         const long long stride = (*width * bitCount + 31) / 32 * 4;
         const long long offset = static_cast<std::uint32_t>(i32(10));
         if (IsAcceptableSize(*width, *height) && offset + stride * *height > static_cast<long long>(size))
             return false;
     }
+    return true;
+}
+
+// The fourth byte of a 32-bit pixel is alpha only where the header declares
+// an alpha mask: in a header of 56 bytes or more with BI_BITFIELDS, or as the
+// fourth mask of BI_ALPHABITFIELDS. Either way the mask lies at offset 66.
+bool DeclaresAlpha(const BYTE* data, std::size_t size) {
+    const std::size_t ALPHA_MASK_AT = 66;
+    if (size < ALPHA_MASK_AT + 4) return false;
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
+               static_cast<std::uint32_t>(data[at + 2]) << 16 |
+               static_cast<std::uint32_t>(data[at + 3]) << 24;
+    };
+    const std::uint32_t compression = u32(30);
+    const bool masks = (compression == BI_BITFIELDS && u32(14) >= 56) || compression == ALPHA_BITFIELDS;
+    return masks && u32(ALPHA_MASK_AT) != 0;
+}
+
+// Every pixel as ARGB. SDL's own blit from 5-6-5 widens green otherwise than
+// its SDL_GetRGBA and all its other conversions do, so 16-bit pixels are
+// widened one by one; the bitmap reader widens them the same way.
+bool ReadArgb(SDL_Surface* surface, Image* image) {
+    image->width = surface->w;
+    image->height = surface->h;
+    image->pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    if (surface->format->BytesPerPixel == 2) {
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint16*>(static_cast<const BYTE*>(surface->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+                image->pixels[static_cast<std::size_t>(y) * surface->w + x] =
+                    DWORD(a) << 24 | DWORD(r) << 16 | DWORD(g) << 8 | b;
+            }
+        }
+        return true;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&image->pixels[static_cast<std::size_t>(y) * argb->w],
+                    static_cast<const BYTE*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(argb->w) * 4);
+    SDL_FreeSurface(argb);
     return true;
 }
 
@@ -64,23 +113,14 @@ bool DecodeBmp(const BYTE* data, std::size_t size, Image* image) {
     if (!rw) return false;
     SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
     if (!loaded) return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    const bool read = IsAcceptableSize(loaded->w, loaded->h) && ReadArgb(loaded, image);
     SDL_FreeSurface(loaded);
-    if (!argb) return false;
-    if (!IsAcceptableSize(argb->w, argb->h)) {
-        SDL_FreeSurface(argb);
-        return false;
-    }
-    image->width = argb->w;
-    image->height = argb->h;
-    image->pixels.resize(static_cast<std::size_t>(argb->w) * argb->h);
-    for (int y = 0; y < argb->h; ++y)
-        std::memcpy(&image->pixels[static_cast<std::size_t>(y) * argb->w],
-                    static_cast<const BYTE*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                    static_cast<std::size_t>(argb->w) * 4);
-    SDL_FreeSurface(argb);
+    if (!read) return false;
+    const bool alpha = DeclaresAlpha(data, size);
+    if (!alpha)
+        for (DWORD& pixel : image->pixels) pixel |= 0xFF000000u;
     image->fileFormat = D3DXIFF_BMP;
-    image->sourceFormat = D3DFMT_X8R8G8B8;
+    image->sourceFormat = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     return true;
 }
 

@@ -89,7 +89,7 @@ HRESULT CInputDevice::Acquire() {
     HRESULT hr;
     if (InjectedFailure(m_Names.acquire, &hr)) return hr;
     if (!m_FormatSet) return DIERR_INVALIDPARAM;
-    host::PumpEvents();
+    host::PumpEventsForRead(m_LastRead);
     if (!IsAttached()) {
         m_Acquired = false;
         return DIERR_UNPLUGGED;
@@ -117,6 +117,7 @@ HRESULT CInputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
     hr = CheckAcquired();
     if (hr != DI_OK) return hr;
     ReadState(lpvData);
+    m_LastRead = host::PumpCount();
     return DI_OK;
 }
 
@@ -172,7 +173,7 @@ bool CInputDevice::HasForeground() const {
 
 HRESULT CInputDevice::CheckAcquired() {
     if (!m_Acquired) return DIERR_NOTACQUIRED;
-    host::PumpEvents();
+    host::PumpEventsForRead(m_LastRead);
     if (!IsAttached() || !HasForeground()) {
         m_Acquired = false;
         return DIERR_INPUTLOST;

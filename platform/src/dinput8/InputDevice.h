@@ -70,6 +70,8 @@ private:
     bool m_Acquired = false;
     HWND m_hWnd = nullptr;
     DWORD m_CooperativeFlags = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
+    // The pass of the event pump the last state read saw.
+    unsigned long m_LastRead = 0;
 };
 
 // Fills the fixed part of a device object record.

@@ -100,6 +100,7 @@ int AttachJoystick(int axes, int buttons, int hats) {
         return -1;
     }
     Pads().push_back({SDL_JoystickInstanceID(handle), handle});
+    host::InputInjected();
     return static_cast<int>(Pads().size()) - 1;
 }
 
@@ -109,6 +110,7 @@ int DetachJoystick(int pad) {
     VirtualPad& entry = Pads()[pad];
     SDL_JoystickClose(handle);
     entry.handle = nullptr;
+    host::InputInjected();
     int index = DeviceIndexOf(entry.id);
     return index < 0 ? -1 : Result(SDL_JoystickDetachVirtual(index));
 }
@@ -122,18 +124,21 @@ int SetJoystickAxis(int pad, int axis, int value) {
     SDL_Joystick* handle = Handle(pad);
     if (handle == nullptr) return -1;
     auto raw = static_cast<Sint16>(std::clamp(value, -32768, 32767));
+    host::InputInjected();
     return Result(SDL_JoystickSetVirtualAxis(handle, axis, raw));
 }
 
 int SetJoystickButton(int pad, int button, bool down) {
     SDL_Joystick* handle = Handle(pad);
     if (handle == nullptr) return -1;
+    host::InputInjected();
     return Result(SDL_JoystickSetVirtualButton(handle, button, down ? SDL_PRESSED : SDL_RELEASED));
 }
 
 int SetJoystickHat(int pad, int hat, int directions) {
     SDL_Joystick* handle = Handle(pad);
     if (handle == nullptr) return -1;
+    host::InputInjected();
     return Result(SDL_JoystickSetVirtualHat(handle, hat, static_cast<Uint8>(directions)));
 }
 

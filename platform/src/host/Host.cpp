@@ -24,6 +24,8 @@ seam::WindowShownHook g_FirstShownHook = nullptr;
 seam::PumpHook g_PumpHook = nullptr;
 int g_ScreenWidth = 0;
 int g_ScreenHeight = 0;
+unsigned long g_Pumps = 0;
+bool g_InjectedSincePump = false;
 
 // Injected window events carry id 0: they are meant for our newest window.
 const Uint32 NEWEST_WINDOW = 0;
@@ -109,7 +111,9 @@ void ReportNoDisplay() {
 }
 
 void PushInjected(SDL_Event& event) {
-    if (host::EnsureVideo()) SDL_PushEvent(&event);
+    if (!host::EnsureVideo()) return;
+    SDL_PushEvent(&event);
+    host::InputInjected();
 }
 
 void InjectWindowEvent(SDL_WindowEventID id) {
@@ -194,6 +198,8 @@ void SetActiveWindow(HWND hWnd) {
 
 void PumpEvents() {
     if (g_PumpHook != nullptr) g_PumpHook();
+    ++g_Pumps;
+    g_InjectedSincePump = false;
     if (!g_VideoStarted) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -201,6 +207,14 @@ void PumpEvents() {
         if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
     }
 }
+
+void PumpEventsForRead(unsigned long lastRead) {
+    if (lastRead == g_Pumps || g_InjectedSincePump) PumpEvents();
+}
+
+unsigned long PumpCount() { return g_Pumps; }
+
+void InputInjected() { g_InjectedSincePump = true; }
 
 const Uint8* KeyScancodes() { return g_Keys; }
 

@@ -24,6 +24,19 @@ HWND ActiveWindow();
 // updating the key state below on the way.
 void PumpEvents();
 
+// The input devices' share of the pump. A device that has read its state
+// since the last pass (its `lastRead` is that pass's PumpCount) pumps again;
+// one that has not uses the last pass, unless events were injected since.
+// So the keyboard and the pads read in one frame take one pass between them
+// (the run loop's, when it has pumped), while a device read twice always
+// sees what came in between.
+void PumpEventsForRead(unsigned long lastRead);
+unsigned long PumpCount();
+
+// Says that the seam has injected input (events, virtual controllers) that
+// the next pump must deliver.
+void InputInjected();
+
 // SDL_NUM_SCANCODES entries, nonzero while the key is down, kept from the
 // key events the pump has seen (real or injected). All keys are cleared when
 // our window loses focus.

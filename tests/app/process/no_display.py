@@ -99,6 +99,8 @@ def main():
         shutil.copytree(os.path.join(REPO, "bmp"), os.path.join(work, "bmp"))
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env["XDG_RUNTIME_DIR"] = runtime
+        # Under the leak checker its list of suppressions is no output of the program's.
+        env["LSAN_OPTIONS"] = env.get("LSAN_OPTIONS", "") + ":print_suppressions=0"
         holder, display = dead_display()
         faults = start_without_display(tovak, work, env, "DISPLAY unset")
         faults += start_without_display(tovak, work, dict(env, DISPLAY=display),

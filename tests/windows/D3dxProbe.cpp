@@ -1,0 +1,415 @@
+// The Windows D3DX 8 subset on the real Direct3D 8, started by wine_check.py
+// in a scratch working directory: textures from BMP and PNG files (placing,
+// colour key, mip chain, pools, errors), the font (drawing, the states it
+// gives back, its kept lines) and the BMP screenshot. Prints every check
+// that does not hold; the exit status is their number.
+#include <windows.h>
+#include <d3d8.h>
+#include <d3dx8.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_Failures = 0;
+
+void Expect(bool holds, const char* check, const std::string& detail = "") {
+    if (holds) return;
+    ++g_Failures;
+    std::printf("FAIL %s %s\n", check, detail.c_str());
+}
+
+std::string Hex(DWORD value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+void Put(std::vector<BYTE>& out, DWORD value, int bytes, bool bigEndian = false) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(BYTE(value >> (8 * (bigEndian ? bytes - 1 - i : i))));
+}
+
+bool WriteBytes(const char* path, const std::vector<BYTE>& bytes) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
+std::vector<BYTE> ReadBytes(const char* path) {
+    std::vector<BYTE> bytes;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return bytes;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) bytes.push_back(BYTE(c));
+    std::fclose(f);
+    return bytes;
+}
+
+DWORD Read32(const std::vector<BYTE>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | DWORD(b[at + 3]) << 24;
+}
+
+// Image pixels, ARGB, top row first.
+struct SPicture {
+    int width, height;
+    std::vector<DWORD> pixels;
+};
+
+std::vector<BYTE> Bmp24(const SPicture& p) {
+    const DWORD stride = (p.width * 3 + 3) & ~3;
+    std::vector<BYTE> out = {'B', 'M'};
+    Put(out, 54 + stride * p.height, 4);
+    Put(out, 0, 4);
+    Put(out, 54, 4);
+    for (DWORD v : {DWORD(40), DWORD(p.width), DWORD(p.height)}) Put(out, v, 4);
+    Put(out, 1, 2);
+    Put(out, 24, 2);
+    for (int i = 0; i < 6; ++i) Put(out, 0, 4);
+    for (int y = p.height - 1; y >= 0; --y) {
+        for (int x = 0; x < p.width; ++x) Put(out, p.pixels[y * p.width + x] & 0xFFFFFF, 3);
+        for (DWORD pad = p.width * 3; pad < stride; ++pad) out.push_back(0);
+    }
+    return out;
+}
+
+DWORD Crc32(const BYTE* data, size_t size) {
+    DWORD crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320 : 0);
+    }
+    return ~crc;
+}
+
+void PngChunk(std::vector<BYTE>& out, const char* kind, const std::vector<BYTE>& body) {
+    Put(out, DWORD(body.size()), 4, true);
+    std::vector<BYTE> typed(kind, kind + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    Put(out, Crc32(typed.data(), typed.size()), 4, true);
+}
+
+// 8-bit RGBA, its image data in one stored (uncompressed) deflate block.
+std::vector<BYTE> PngRgba(const SPicture& p) {
+    std::vector<BYTE> raw;
+    for (int y = 0; y < p.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < p.width; ++x) {
+            const DWORD c = p.pixels[y * p.width + x];
+            for (int shift : {16, 8, 0, 24}) raw.push_back(BYTE(c >> shift));
+        }
+    }
+    std::vector<BYTE> zlib = {0x78, 0x01, 0x01};
+    Put(zlib, DWORD(raw.size()), 2);
+    Put(zlib, DWORD(~raw.size() & 0xFFFF), 2);
+    zlib.insert(zlib.end(), raw.begin(), raw.end());
+    DWORD a = 1, b = 0;
+    for (BYTE c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    Put(zlib, b << 16 | a, 4, true);
+    std::vector<BYTE> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<BYTE> header;
+    Put(header, p.width, 4, true);
+    Put(header, p.height, 4, true);
+    for (BYTE v : {8, 6, 0, 0, 0}) header.push_back(v);
+    PngChunk(out, "IHDR", header);
+    PngChunk(out, "IDAT", zlib);
+    PngChunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<DWORD> LevelTexels(IDirect3DTexture8* texture, UINT level) {
+    D3DSURFACE_DESC desc;
+    D3DLOCKED_RECT locked;
+    std::vector<DWORD> texels;
+    if (FAILED(texture->GetLevelDesc(level, &desc)) ||
+        FAILED(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY)))
+        return texels;
+    for (UINT y = 0; y < desc.Height; ++y)
+        for (UINT x = 0; x < desc.Width; ++x)
+            texels.push_back(reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) +
+                                                            y * locked.Pitch)[x]);
+    texture->UnlockRect(level);
+    return texels;
+}
+
+HRESULT Load(IDirect3DDevice8* device, const char* file, UINT side, D3DPOOL pool,
+             D3DCOLOR key, IDirect3DTexture8** texture, DWORD filter = D3DX_FILTER_NONE,
+             D3DFORMAT format = D3DFMT_A8R8G8B8) {
+    return D3DXCreateTextureFromFileExA(device, file, side, side, 0, 0, format, pool, filter,
+                                        D3DX_FILTER_LINEAR, key, nullptr, nullptr, texture);
+}
+
+// A 3 x 2 picture: its white pixel is the colour key.
+const SPicture PICTURE = {3, 2, {0xFF102030, 0xFFFFFFFF, 0xFF405060,
+                                 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0}};
+const DWORD KEY = 0xFFFFFFFF;
+
+DWORD Average4(DWORD a, DWORD b, DWORD c, DWORD d) {
+    DWORD result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const DWORD sum = (a >> shift & 0xFF) + (b >> shift & 0xFF) + (c >> shift & 0xFF) +
+                          (d >> shift & 0xFF);
+        result |= (sum + 2) / 4 << shift;
+    }
+    return result;
+}
+
+void CheckTextureFiles(IDirect3DDevice8* device) {
+    Expect(WriteBytes("picture.bmp", Bmp24(PICTURE)) && WriteBytes("picture.png", PngRgba(PICTURE)),
+           "fixture files written");
+    // The top level: the picture at the top left, the key gone, the rest
+    // transparent black.
+    std::vector<DWORD> top(16, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const DWORD pixel = PICTURE.pixels[y * 3 + x];
+            top[y * 4 + x] = pixel == KEY ? 0 : pixel;
+        }
+    for (const char* file : {"picture.bmp", "picture.png"}) {
+        IDirect3DTexture8* texture = nullptr;
+        HRESULT hr = Load(device, file, 4, D3DPOOL_MANAGED, KEY, &texture);
+        Expect(hr == D3D_OK && texture, file, "loads: " + Hex(hr));
+        if (!texture) continue;
+        Expect(texture->GetLevelCount() == 3, file, "a chain of 3 levels");
+        const std::vector<DWORD> level0 = LevelTexels(texture, 0);
+        Expect(level0 == top, file, "top level placed and keyed");
+        const std::vector<DWORD> level1 = LevelTexels(texture, 1);
+        Expect(level1.size() == 4 && level1[0] == Average4(top[0], top[1], top[4], top[5]) &&
+                   level1[3] == 0,
+               file, "second level averaged 2 x 2: " + (level1.empty() ? "" : Hex(level1[0])));
+        texture->Release();
+    }
+
+    IDirect3DTexture8* unkeyed = nullptr;
+    Load(device, "picture.bmp", 4, D3DPOOL_MANAGED, 0, &unkeyed);
+    Expect(unkeyed && LevelTexels(unkeyed, 0)[1] == KEY, "key 0 keys nothing");
+    if (unkeyed) unkeyed->Release();
+
+    // The default pool is filled through a copy; only its description shows.
+    IDirect3DTexture8* target = nullptr;
+    HRESULT hr = D3DXCreateTextureFromFileExA(device, "picture.bmp", 8, 8, 0,
+                                              D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                              D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
+                                              D3DX_FILTER_LINEAR, KEY, nullptr, nullptr, &target);
+    D3DSURFACE_DESC desc = {};
+    if (target) target->GetLevelDesc(0, &desc);
+    Expect(hr == D3D_OK && target && desc.Pool == D3DPOOL_DEFAULT && desc.Width == 8 &&
+               target->GetLevelCount() == 4,
+           "default-pool render-target texture", Hex(hr));
+    if (target) target->Release();
+}
+
+void CheckTextureErrors(IDirect3DDevice8* device) {
+    WriteBytes("not-an-image.bmp", {'h', 'e', 'l', 'l', 'o'});
+    struct SCase {
+        const char* name;
+        const char* file;
+        DWORD filter;
+        D3DFORMAT format;
+        HRESULT expected;
+    };
+    const SCase cases[] = {
+        {"missing file", "missing.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
+        {"no image", "not-an-image.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
+        {"scaling filter", "picture.bmp", D3DX_FILTER_LINEAR, D3DFMT_A8R8G8B8, D3DERR_INVALIDCALL},
+        {"16-bit format", "picture.bmp", D3DX_FILTER_NONE, D3DFMT_R5G6B5, D3DERR_INVALIDCALL},
+    };
+    for (const SCase& c : cases) {
+        IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
+        const HRESULT hr = Load(device, c.file, 4, D3DPOOL_MANAGED, 0, &texture, c.filter, c.format);
+        Expect(hr == c.expected && texture == nullptr, c.name, Hex(hr));
+    }
+    Expect(Load(device, "picture.bmp", 4, D3DPOOL_MANAGED, 0, nullptr) == D3DERR_INVALIDCALL,
+           "no out pointer");
+}
+
+const int SIDE = 256;
+
+// The back buffer's pixels, RGB, top row first.
+std::vector<DWORD> BackBuffer(IDirect3DDevice8* device) {
+    std::vector<DWORD> pixels;
+    IDirect3DSurface8* surface = nullptr;
+    D3DLOCKED_RECT locked;
+    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface);
+    if (surface && SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                pixels.push_back(reinterpret_cast<const DWORD*>(
+                                     static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x] &
+                                 0xFFFFFF);
+        surface->UnlockRect();
+    }
+    if (surface) surface->Release();
+    return pixels;
+}
+
+// Pixels of the rectangle that are not black.
+int LitPixels(const std::vector<DWORD>& pixels, int left, int top, int right, int bottom) {
+    int lit = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) lit += pixels[y * SIDE + x] != 0;
+    return lit;
+}
+
+struct SState {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+};
+
+void CheckFont(IDirect3DDevice8* device) {
+    HFONT gdi = CreateFontA(10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, "System");
+    ID3DXFont* font = nullptr;
+    Expect(D3DXCreateFont(device, gdi, &font) == D3D_OK && font, "font made");
+    DeleteObject(gdi);
+    if (!font) return;
+    LOGFONT description = {};
+    Expect(font->GetLogFont(&description) == D3D_OK && description.lfHeight == 10 &&
+               std::strcmp(description.lfFaceName, "System") == 0,
+           "the font's own description");
+
+    // States the caller had, which text drawing changes and gives back.
+    const SState states[] = {{D3DRS_ALPHABLENDENABLE, FALSE}, {D3DRS_SRCBLEND, D3DBLEND_ONE},
+                             {D3DRS_DESTBLEND, D3DBLEND_ZERO}, {D3DRS_ZENABLE, D3DZB_TRUE},
+                             {D3DRS_CULLMODE, D3DCULL_CW}};
+    for (const SState& s : states) device->SetRenderState(s.state, s.value);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
+    device->SetVertexShader(D3DFVF_XYZ);
+    IDirect3DTexture8* bound = nullptr;
+    Load(device, "picture.bmp", 4, D3DPOOL_MANAGED, 0, &bound);
+    device->SetTexture(0, bound);
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    device->BeginScene();
+    RECT rect = {10, 20, SIDE, SIDE};
+    const INT height = font->DrawTextA("HI 100", -1, &rect, DT_EXPANDTABS, 0xFFFF0000);
+    RECT centred = {10, 100, SIDE, SIDE};
+    const INT refused = font->DrawTextA("HI 100", -1, &centred, DT_CENTER, 0xFFFF0000);
+    device->EndScene();
+    const std::vector<DWORD> drawn = BackBuffer(device);
+    Expect(height > 0 && height < 30, "drawn text's height", std::to_string(height));
+    if (!drawn.empty() && height > 0 && height < 30) {
+        Expect(LitPixels(drawn, 10, 20, 80, 20 + height) > 10 &&
+                   LitPixels(drawn, 0, 0, SIDE, 20) +
+                           LitPixels(drawn, 0, 20 + height, SIDE, 100) == 0,
+               "text drawn only in its line");
+        bool red = true;
+        for (DWORD pixel : drawn) red = red && (pixel & 0x00FFFF) == 0;
+        Expect(red, "text in its colour, red");
+        Expect(refused == 0 && LitPixels(drawn, 0, 100, SIDE, 130) == 0,
+               "unmade flags draw nothing");
+    }
+
+    for (const SState& s : states) {
+        DWORD value = 0;
+        device->GetRenderState(s.state, &value);
+        Expect(value == s.value, "render state given back", std::to_string(s.state));
+    }
+    DWORD colourOp = 0, shader = 0;
+    device->GetTextureStageState(0, D3DTSS_COLOROP, &colourOp);
+    device->GetVertexShader(&shader);
+    IDirect3DBaseTexture8* now = nullptr;
+    device->GetTexture(0, &now);
+    Expect(colourOp == D3DTOP_ADD && shader == D3DFVF_XYZ && now == bound,
+           "stage state, shader and texture given back");
+    if (now) now->Release();
+    device->SetTexture(0, nullptr);
+    if (bound) bound->Release();
+
+    // Between Begin and End the line's texture stays bound: the same text
+    // again draws from the same texture, another text from another.
+    device->BeginScene();
+    font->Begin();
+    IDirect3DBaseTexture8* lines[3] = {};
+    const char* texts[3] = {"SCORE 12", "SCORE 12", "SCORE 13"};
+    for (int i = 0; i < 3; ++i) {
+        font->DrawTextA(texts[i], -1, &rect, DT_EXPANDTABS, 0xFFFFFFFF);
+        device->GetTexture(0, &lines[i]);
+        if (lines[i]) lines[i]->Release();
+    }
+    font->End();
+    device->EndScene();
+    Expect(lines[0] && lines[0] == lines[1] && lines[2] && lines[2] != lines[0],
+           "an unchanged line is drawn from its kept texture");
+    font->Release();
+}
+
+void CheckSaveSurface(IDirect3DDevice8* device) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
+    D3DRECT corner = {0, 0, 2, 1};
+    device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFC0E0FF, 1.0f, 0);
+    IDirect3DSurface8* surface = nullptr;
+    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface);
+    if (!surface) return Expect(false, "back buffer");
+    RECT part = {1, 0, 5, 3};
+    Expect(D3DXSaveSurfaceToFileA("whole.bmp", D3DXIFF_BMP, surface, nullptr, nullptr) == D3D_OK &&
+               D3DXSaveSurfaceToFileA("part.bmp", D3DXIFF_BMP, surface, nullptr, &part) == D3D_OK,
+           "surface saved");
+    Expect(D3DXSaveSurfaceToFileA("x.png", D3DXIFF_PNG, surface, nullptr, nullptr) ==
+               D3DERR_INVALIDCALL,
+           "only BMP files");
+    surface->Release();
+    struct SFile {
+        const char* name;
+        DWORD width, height;
+    };
+    for (SFile f : {SFile{"whole.bmp", DWORD(SIDE), DWORD(SIDE)}, SFile{"part.bmp", 4, 3}}) {
+        const std::vector<BYTE> bmp = ReadBytes(f.name);
+        const DWORD stride = (f.width * 3 + 3) & ~3u;
+        const bool sized = bmp.size() == 54 + stride * f.height && Read32(bmp, 18) == f.width &&
+                           Read32(bmp, 22) == f.height && bmp[28] == 24;
+        Expect(sized, f.name, "a 24-bit bitmap of the surface's size");
+        if (!sized) continue;
+        // The top row is stored last: its first pixel is the lit corner.
+        const size_t topRow = 54 + stride * (f.height - 1);
+        Expect(bmp[topRow] == 0xFF && bmp[topRow + 1] == 0xE0 && bmp[topRow + 2] == 0xC0 &&
+                   bmp[54] == 0x80 && bmp[55] == 0x40 && bmp[56] == 0x20,
+               f.name, "pixels in blue, green, red order");
+    }
+}
+
+}  // namespace
+
+int main() {
+    HWND window = CreateWindowExA(0, "STATIC", "D3DX probe", WS_OVERLAPPEDWINDOW, 0, 0, SIDE, SIDE,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    D3DDISPLAYMODE mode = {};
+    if (d3d) d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+    D3DPRESENT_PARAMETERS params = {};
+    params.BackBufferWidth = SIDE;
+    params.BackBufferHeight = SIDE;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.Windowed = TRUE;
+    params.EnableAutoDepthStencil = TRUE;
+    params.AutoDepthStencilFormat = D3DFMT_D16;
+    params.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    IDirect3DDevice8* device = nullptr;
+    if (d3d)
+        d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device);
+    if (!window || !device) {
+        std::printf("FAIL no device\n");
+        return 1;
+    }
+    CheckTextureFiles(device);
+    CheckTextureErrors(device);
+    CheckFont(device);
+    CheckSaveSurface(device);
+    device->Release();
+    d3d->Release();
+    DestroyWindow(window);
+    std::printf("%d failed\n", g_Failures);
+    return g_Failures;
+}

@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+"""Builds tovak.exe and runs it under Wine, in a fresh Wine prefix and on an
+Xvfb of its own: first the D3DX subset's own checks; then the game, played
+as a user would from a fresh working directory holding bmp/: the window and
+its client area, the log byte for byte, the title screen, the countdown
+after Z, jumps, game over, a second instance refused, the close box ending
+the game with 0; last the display-mode switch to full screen and back in
+Wine's virtual desktop. A failure names its step; no Wine or X process is
+left behind either way.
+Usage: wine_check.py BUILD_DIR TOVAK_XTOOL"""
+
+import copy
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import game_model  # noqa: E402
+import screen_model  # noqa: E402
+from headless_run import Script, inside, text_boxes, text_columns  # noqa: E402
+from real_window import ALL_TEXT, SCREEN, Session, game_after  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
+
+Z, S, D, C = game_model.Z, game_model.S, game_model.D, game_model.C
+KEY_NAMES = {Z: "z", S: "s", D: "d", C: "c"}
+WINE_TIMEOUT = 60
+SAFE_JUMPS = 3
+
+# The log after start-up as Windows writes it: the C runtime's text mode
+# ends every line with CR LF. Only the display mode's numbers are the
+# machine's own.
+DISPLAY_MODE_LINE = (rb"CDx8App::initD3D D3DDISPLAYMODE: Width=\d+ Height=\d+ "
+                     rb"RefreshRate=\d+ Format=\d+\r\n")
+LOG_AFTER_DISPLAY_MODE = "".join(line + "\r\n" for line in [
+    "CDx8App::InitD3D CreateDevice Succeeded. Use D3DDEVTYPE_HAL/"
+    "D3DCREATE_HARDWARE_VERTEXPROCESSING",
+    "CDx8App::InitD3D CheckDeviceFormat Succeeded. Can Use RenderTarget.",
+    "CreateFont正常成功。", "",
+    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/map1.bmp",
+    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/map0.bmp",
+    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/player.bmp",
+    "DirectInput8ゲームパッド初期化終了。", "",
+    "DirectInput8キーボード初期化完了。", ""]).encode("cp932")
+
+# Every sprite is placed on whole pixels, and Direct3D puts pixel centres on
+# whole coordinates, so each pixel's centre samples its texture exactly on a
+# boundary between two texels. Our rasteriser (and the screen model) takes
+# the texel after the boundary; Wine's Direct3D on llvmpipe takes either
+# that one or the one before it, row by row and column by column, as the
+# rounding of its interpolated coordinates falls. So a pixel may show the
+# model's texel or its neighbour one row up, one column before, or both;
+# nothing else.
+BOUNDARY_TIES = [(0, 0), (1, 0), (0, 1), (1, 1)]
+
+# The probe's frame colour and the white square at its centre
+# (tests/gfx/display/SwitchProbe.cpp).
+PROBE_FRAME = (0x30, 0x60, 0xC0)
+WHITE = (255, 255, 255)
+
+
+class StepFailed(Exception):
+    pass
+
+
+def wine_env(prefix):
+    return {"WINEPREFIX": prefix, "WINEARCH": "win64", "WINEDEBUG": "-all",
+            # No Mono or Gecko installer, and never the debugger on a crash.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe=d"}
+
+
+class Check:
+    def __init__(self, build, xtool, work):
+        self.build, self.xtool, self.work = build, xtool, work
+        self.prefix = os.path.join(work, "prefix")
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=work, **wine_env(self.prefix))
+        self.step = "start"
+
+    def run(self, *args, timeout=WINE_TIMEOUT, **kwargs):
+        done = subprocess.run(list(args), env=self.env, capture_output=True, text=True,
+                              timeout=timeout, stdin=subprocess.DEVNULL, **kwargs)
+        if done.returncode != 0:
+            raise StepFailed(f"{' '.join(args)} gave {done.returncode}: {done.stderr[-800:]}")
+        return done.stdout
+
+    def build_program(self):
+        self.step = "build tovak.exe"
+        self.run(os.path.join(ROOT, "scripts", "build-windows.sh"), self.build,
+                 "-DTOVAK_WINDOWS_PROBES=ON", timeout=600)
+
+    def make_prefix(self):
+        self.step = "make the Wine prefix"
+        self.run("wineboot", "--init")
+        self.run("wineserver", "--wait")
+
+    def end_wine(self):
+        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=30,
+                       stdin=subprocess.DEVNULL, capture_output=True)
+        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=30,
+                       stdin=subprocess.DEVNULL, capture_output=True)
+
+    def leftover_processes(self):
+        """Processes still running with this check's Wine prefix."""
+        marker = f"WINEPREFIX={self.prefix}".encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                pass
+        return found
+
+
+def exe(check, name):
+    return os.path.join(check.build, name)
+
+
+class Expected:
+    """The model's screen for a game state, in every tie variant."""
+
+    def __init__(self, game, bitmaps):
+        self.variants = [screen_model.render(game.course, game.lane, game.row, *bitmaps,
+                                             earlier=tie) for tie in BOUNDARY_TIES]
+
+    def text_in(self, shot, box):
+        """Columns of the box where the shot has text over every variant."""
+        columns = [set(text_columns(shot, v, box)) for v in self.variants]
+        return sorted(set.intersection(*columns))
+
+    def shown_by(self, shot):
+        return not any(all(shot[y][x] != v[y][x] for v in self.variants)
+                       and not inside(ALL_TEXT, x, y)
+                       for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH))
+
+
+def plan_jumps():
+    """The model's run: the safe jumps and the one onto a hole, with the
+    game after each."""
+    script = Script()
+    script.frame()
+    script.frame([Z])
+    while script.game.mode != game_model.RUN:
+        script.frame()
+    jumps = []
+    while len(jumps) < SAFE_JUMPS:
+        key = next(k for k in (S, D, Z, C) if script.lands_on_hole(k) == (False, True))
+        script.jump(key)
+        jumps.append((key, copy.deepcopy(script.game)))
+    fatal = next(k for k in (S, D, Z, C) if script.lands_on_hole(k)[0])
+    script.jump(fatal)
+    return jumps, (fatal, copy.deepcopy(script.game))
+
+
+def check_log(session):
+    path = os.path.join(session.work, "DEBUG.TXT")
+    deadline = time.monotonic() + 15
+    data = b""
+    while time.monotonic() < deadline:
+        with open(path, "rb") as f:
+            data = f.read()
+        if data.endswith(LOG_AFTER_DISPLAY_MODE):
+            break
+        time.sleep(0.1)
+    first = re.match(DISPLAY_MODE_LINE, data)
+    if not first or data[first.end():] != LOG_AFTER_DISPLAY_MODE:
+        raise StepFailed(f"DEBUG.TXT is {data!r}")
+
+
+def play_game(check, session):
+    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
+    check.step = "plan the run on the game model"
+    jumps, (fatal_key, fatal_game) = plan_jumps()
+    title = Expected(game_after([()]), bitmaps)
+    at_rest = Expected(game_after([(), (Z,)]), bitmaps)
+    after = [(key, Expected(game, bitmaps)) for key, game in jumps]
+    landed = Expected(fatal_game, bitmaps)
+
+    check.step = "start the game"
+    game = session.start_game()
+    try:
+        check.step = "the window"
+        windows = session.find_window(timeout=30)
+        if len(windows) != 1:
+            raise StepFailed(f"{len(windows)} windows titled 'Tovak'")
+        window = windows[0]
+        _, _, width, height = session.client_geometry(window)
+        if (width, height) != (640, 480):
+            raise StepFailed(f"client area {width} x {height}")
+
+        check.step = "DEBUG.TXT"
+        session.run("xdotool", "windowfocus", "--sync", window)
+        check_log(session)
+
+        check.step = "a second instance"
+        second = subprocess.run(session.command, cwd=session.work,
+                                env=session.env, capture_output=True, timeout=WINE_TIMEOUT,
+                                stdin=subprocess.DEVNULL)
+        if second.returncode != 255:
+            raise StepFailed(f"status {second.returncode}")
+
+        check.step = "the title screen"
+        session.wait_for(window, "title", title.shown_by)
+        raise_faults(session)
+
+        check.step = "the countdown after Z"
+        ready_box = text_boxes(game_model.READY)[-1]
+        first_title = session.capture(window, "title.bmp")
+        session.press_until(window, "z", "countdown", lambda shot: at_rest.shown_by(shot) and
+                            text_columns(shot, first_title, ready_box) != [])
+        session.wait_for(window, "run", lambda shot: at_rest.shown_by(shot) and
+                         at_rest.text_in(shot, ready_box) == [])
+        raise_faults(session)
+
+        before = at_rest
+        for number, (key, landing) in enumerate(after, 1):
+            check.step = f"jump {number} on {KEY_NAMES[key].upper()}"
+            session.press_until(window, KEY_NAMES[key], f"jump-{number}",
+                                lambda shot, b=before: not b.shown_by(shot))
+            session.wait_for(window, f"after-jump-{number}", landing.shown_by)
+            raise_faults(session)
+            before = landing
+
+        check.step = f"game over after {KEY_NAMES[fatal_key].upper()} onto a hole"
+        over_box = text_boxes(game_model.GAMEOVER)[-1]
+        session.press_until(window, KEY_NAMES[fatal_key], "fatal-jump",
+                            lambda shot: not before.shown_by(shot))
+        session.wait_for(window, "gameover", lambda shot: landed.shown_by(shot) and
+                         landed.text_in(shot, over_box) != [])
+        raise_faults(session)
+
+        check.step = "the close box"
+        session.run(session.xtool, "close", window)
+        expect_exit_zero(game)
+    finally:
+        kill_if_running(game)
+
+
+def expect_exit_zero(process):
+    try:
+        status = process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise StepFailed("it did not end")
+    if status != 0:
+        raise StepFailed(f"exit status {status}")
+
+
+def kill_if_running(process):
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+def raise_faults(session):
+    if session.faults:
+        raise StepFailed("; ".join(session.faults))
+
+
+def root_window(session):
+    info = session.run("xwininfo", "-root")
+    return re.search(r"Window id: (0x[0-9a-f]+)", info).group(1)
+
+
+def frame_extent(shot):
+    """(left, top, width, height) of the probe's frame colour on the screen."""
+    rows = [y for y, row in enumerate(shot) if PROBE_FRAME in row]
+    if not rows:
+        return None
+    columns = [x for x, pixel in enumerate(shot[rows[0]]) if pixel == PROBE_FRAME]
+    return columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
+
+
+def read_line(process, timeout):
+    """The process's next line on standard output, or a failure after
+    `timeout` seconds."""
+    ready, _, _ = select.select([process.stdout], [], [], timeout)
+    if not ready:
+        raise StepFailed(f"nothing said in {timeout} s")
+    return process.stdout.readline().strip()
+
+
+def switch_display_mode(check, session):
+    """The probe switches to full screen and back in a 1280 x 1024 virtual
+    desktop: full screen, the desktop takes the 640 x 480 mode and the frame
+    fills it; back, the desktop is 1280 x 1024 again with the client area at
+    its centred place, the frame unscaled."""
+    check.step = "the virtual desktop"
+    # The desktop is chosen when Wine's session starts: the game's ends first,
+    # and so does the one that writes the setting.
+    check.end_wine()
+    explorer = r"HKCU\Software\Wine\Explorer"
+    check.run("wine", "reg", "add", explorer, "/v", "Desktop", "/d", "Default", "/f")
+    check.run("wine", "reg", "add", explorer + r"\Desktops", "/v", "Default", "/d",
+              f"{SCREEN[0]}x{SCREEN[1]}", "/f")
+    check.end_wine()
+
+    check.step = "start the switch probe"
+    probe = subprocess.Popen(["wine", exe(check, "tovak-switch-probe.exe")], cwd=session.work,
+                             env=session.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+    try:
+        for state, extent in (("fullscreen", (0, 0, 640, 480)),
+                              ("windowed", (320, 282, 640, 480))):
+            check.step = f"the probe {state}"
+            said = read_line(probe, WINE_TIMEOUT)
+            if said != state:
+                raise StepFailed(f"the probe said {said!r}")
+            shot = session.capture(root_window(session), f"{state}.bmp")
+            got = frame_extent(shot)
+            left, top, width, height = extent
+            centre = shot[top + height // 2][left + width // 2]
+            if got != extent or centre != WHITE:
+                raise StepFailed(f"frame at {got}, centre {centre}; {extent} with white expected")
+            probe.stdin.write("next\n")
+            probe.stdin.flush()
+        check.step = "the probe's end"
+        expect_exit_zero(probe)
+    finally:
+        kill_if_running(probe)
+
+
+def check_d3dx(check, session):
+    """The D3DX subset's own checks, in a scratch folder of their own."""
+    check.step = "the D3DX subset"
+    folder = os.path.join(check.work, "d3dx")
+    os.mkdir(folder)
+    done = subprocess.run(["wine", exe(check, "tovak-d3dx-probe.exe")], cwd=folder,
+                          env=session.env, capture_output=True, text=True,
+                          timeout=WINE_TIMEOUT, stdin=subprocess.DEVNULL)
+    if done.returncode != 0:
+        raise StepFailed(f"status {done.returncode}: {done.stdout[-1500:]}")
+
+
+def main():
+    build, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    work = tempfile.mkdtemp(prefix="tovak-wine-")
+    check = Check(build, xtool, work)
+    failure = None
+    started = time.monotonic()
+    try:
+        check.build_program()
+        check.make_prefix()
+        check.step = "start Xvfb"
+        with Xvfb(*SCREEN) as xvfb:
+            game_dir = os.path.join(work, "game")
+            shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(game_dir, "bmp"))
+            session = Session(["wine", exe(check, "tovak.exe")], xtool, game_dir, xvfb.display,
+                              env=wine_env(check.prefix))
+            check_d3dx(check, session)
+            play_game(check, session)
+            switch_display_mode(check, session)
+    except Exception as error:  # noqa: BLE001 - whatever it was, it names its step
+        failure = f"step '{check.step}' failed: {type(error).__name__}: {error}"
+    finally:
+        check.end_wine()
+        left = check.leftover_processes()
+        for pid in left:
+            os.kill(pid, signal.SIGKILL)
+        if left and not failure:
+            failure = f"processes {left} of the Wine prefix were still running"
+    print(f"{time.monotonic() - started:.0f} s")
+    if failure:
+        print(f"FAILED: {failure} (files kept in {work})")
+        return 1
+    shutil.rmtree(work)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
