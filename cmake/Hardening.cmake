@@ -36,6 +36,10 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
   list(APPEND HARDENING_COMPILE_FLAGS -fcf-protection)
 endif()
 set(HARDENING_LINK_FLAGS -Wl,-z,relro -Wl,-z,now)
+# Each translation unit's code-generation options, kept in a section of the
+# program that stripping leaves: scripts/check_hardening.sh reads them where
+# the protections leave no mark in the machine code.
+list(APPEND HARDENING_COMPILE_FLAGS -frecord-gcc-switches)
 
 # One of dpkg-buildflags' variables as a list, without the optimisation and
 # debug flags (the build type owns those) and without _FORTIFY_SOURCE, whose

@@ -2,34 +2,27 @@
 # Checks a built program for the protections of the release build:
 #   check_hardening.sh PROGRAM
 # Every protection hardening-check looks for must be found, with two
-# exceptions it cannot see past, both settled from the compile records GCC
-# leaves in the program's debug information instead:
+# exceptions it cannot see past, both settled from the compile records the
+# release build keeps in the program (-frecord-gcc-switches, which stripping
+# leaves) instead:
 # - stack-clash probes exist only in functions whose frames pass a page, so
 #   a program without such a function shows "unknown";
 # - the linker marks a program for control-flow protection only when every
 #   object in it is, and the C library's own start-up files may not be (those
 #   of Debian 12 are not): then the program shows "no".
-# Every translation unit of the source tree in the program must have been
-# compiled with the stack protector (strong), stack-clash protection and
-# control-flow protection.
+# Every translation unit of ours in the program must have been compiled with
+# the stack protector (strong), stack-clash and control-flow protection.
 set -euo pipefail
 program=$1
-source_dir=$(realpath "$(dirname "$0")/..")
 
 fail() { echo "FAIL: $program: $*" >&2; exit 1; }
 
-# "FILE<TAB>GCC OPTIONS" for each translation unit of the source tree.
-units() {
-  readelf --debug-dump=info --dwarf-depth=1 "$program" 2>/dev/null |
-    awk -F': ' '/DW_AT_producer/ { producer = $NF }
-                /DW_AT_name/ && producer != "" { print $NF "\t" producer; producer = "" }' |
-    grep "^$source_dir/" || true
-}
-records=$(units)
-[[ -n $records ]] || fail "no compile records of our sources (built without -g?)"
+# One line of GCC options per set of translation units compiled alike.
+records=$(readelf -p .GCC.command.line "$program" 2>/dev/null | sed -n 's/^ *\[ *[0-9a-f]*\]  //p')
+[[ -n $records ]] || fail "no compile records (built without -frecord-gcc-switches?)"
 for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection; do
-  missing=$(grep -v -- " $flag" <<<"$records" | cut -f1 | tr "\n" " " || true)
-  [[ -z $missing ]] || fail "compiled without $flag: $missing"
+  missing=$(grep -v -- " $flag" <<<"$records" || true)
+  [[ -z $missing ]] || fail "translation units compiled without $flag: $missing"
 done
 
 # True when one of the C library's start-up files lacks the control-flow

@@ -15,6 +15,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The Debian package, unpacked and started as a player would.
 deb=$(scripts/package.sh)
 python3 tests/packaging/package_check.py "$deb" build/tests/tovak-xtool
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+scripts/check_hardening.sh "$unpacked/usr/lib/games/tovak/tovak"
+rm -rf "$unpacked"
 
 # The Windows program under Wine ran above; it has no sanitizer build.
 scripts/build.sh build-asan -DTOVAK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
