@@ -17,6 +17,7 @@
 
 #include "PlatformSeam.h"
 #include "app/App.h"
+#include "tests/support/SeamReset.h"
 
 // Starts `app` as WinMain does, with an empty command line; returns Create's
 // result.
@@ -35,7 +36,7 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         seam::UseHost(seam::Host::OFFSCREEN);
-        seam::ClearFailures();
+        testsupport::ResetSeam();
         // g_App keeps its window class until the process ends; a test that
         // ran it earlier in this process must not refuse the next Create.
         UnregisterClassA("TovakClass", GetModuleHandleA(nullptr));
@@ -44,12 +45,7 @@ protected:
         NewSession();
     }
     void TearDown() override {
-        seam::ClearFailures();
-        seam::OnWindowFirstShown(nullptr);
-        seam::OnPump(nullptr);
-        seam::ObservePresentedFrames(nullptr);
-        seam::SetScreenSize(0, 0);
-        seam::UseRealCounter();
+        testsupport::ResetSeam();
         std::error_code ignored;
         std::filesystem::remove_all(m_RuntimeDir, ignored);
         ASSERT_EQ(chdir("/"), 0);

@@ -35,7 +35,7 @@ public:
 using AppTest = AppFixture;
 
 TEST_F(AppTest, RefusedRegistrationShowsTheMessageAndMakesNoWindow) {
-    seam::FailCall("RegisterClassExA", 1, 0);
+    seam::FailCall(seam::Fail::REGISTER_CLASS, 1, 0);
     CProbeApp app;
     bool ran = false;
     app.m_Run = [&](CProbeApp&) { ran = true; };
@@ -150,7 +150,7 @@ TEST_F(AppTest, DefaultRunShowsTheWindowAndEndsWithIt) {
 }
 
 TEST_F(AppTest, FailedWindowCreationIsLoggedAndEndsTheStart) {
-    seam::FailCall("CreateWindowExA", 1, 0);
+    seam::FailCall(seam::Fail::CREATE_WINDOW, 1, 0);
     CProbeApp app;
     bool ran = false;
     app.m_Run = [&](CProbeApp&) { ran = true; };

@@ -23,7 +23,7 @@ TEST_F(FrameStepTest, FrameBeforeContentSetupNeitherWaitsNorReadsInput) {
     LONGLONG before = seam::VirtualCounter();
     EXPECT_EQ(g_App.Frame(), 0);
     EXPECT_EQ(seam::VirtualCounter(), before);
-    EXPECT_EQ(seam::CallCount("DirectInput8Create"), 0);
+    EXPECT_EQ(seam::CallCount(seam::Fail::DIRECT_INPUT_CREATE), 0);
 }
 
 // A request set during frame 2 is written at the end of frame 2, once: the

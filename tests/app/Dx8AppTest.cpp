@@ -99,7 +99,7 @@ TEST_F(Dx8AppTest, NoDeviceEndsTheRunBeforeTheWindowShows) {
     static int s_Shown = 0;
     s_Shown = 0;
     seam::OnWindowFirstShown([](HWND) { ++s_Shown; });
-    seam::FailCall("Direct3DCreate8", 1, 0);
+    seam::FailCall(seam::Fail::DIRECT3D_CREATE, 1, 0);
     const int cursor = CursorCount();
     CDx8Probe app;
     int result = 0;

@@ -2,6 +2,7 @@
 
 #include "PlatformSeam.h"
 #include "app/FrameTimer.h"
+#include "tests/support/SeamReset.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ namespace {
 // from the one the timer takes at construction.
 class FrameTimerTest : public ::testing::Test {
 protected:
-    void TearDown() override { seam::UseRealCounter(); }
+    void TearDown() override { testsupport::ResetSeam(); }
 
     void UseCounter(LONGLONG frequency, LONGLONG step) {
         seam::UseVirtualCounter(frequency, step);

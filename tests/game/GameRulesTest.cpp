@@ -31,7 +31,7 @@ protected:
     }
 
     void FailedFrame() {
-        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
+        seam::FailCall(seam::Fail::GET_DEVICE_STATE_KEYBOARD, 1, DIERR_INPUTLOST);
         g_Key.Poll();
         UpdateGame();
     }

@@ -11,6 +11,7 @@
 #include "gfx/Dx8Draw.h"
 #include "tests/gfx/ImageFiles.h"
 #include "tests/gfx/ScratchFolder.h"
+#include "tests/support/SeamReset.h"
 
 namespace {
 
@@ -41,13 +42,12 @@ public:
 class Dx8AppDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        seam::ClearFailures();
+        testsupport::ResetSeam();
         seam::SetDesktopMode(1280, 1024, 60, D3DFMT_X8R8G8B8);
         g_Draw.SetRenderTargetUsable(false);
     }
     void TearDown() override {
-        seam::ClearFailures();
-        seam::SetDesktopMode(0, 0, 0, 0);
+        testsupport::ResetSeam();
         g_Draw.SetRenderTargetUsable(false);
     }
     static std::string Log() { return testfiles::ReadText("DEBUG.TXT"); }
@@ -96,17 +96,17 @@ TEST_F(Dx8AppDeviceTest, SixteenBitDesktopIsTheWindowedFormat) {
 
 TEST_F(Dx8AppDeviceTest, FailedTriesLogNothingAndTheNextOneIsTaken) {
     struct Case {
-        std::vector<const char*> failing;
+        std::vector<seam::FailurePoint> failing;
         const char* success;
     };
     const Case cases[] = {
-        {{"CreateDevice.HAL.HW"}, HAL_SW},
-        {{"CreateDevice.HAL.HW", "CreateDevice.HAL.SW"}, REF_SW},
+        {{seam::Fail::CREATE_DEVICE_HAL_HW}, HAL_SW},
+        {{seam::Fail::CREATE_DEVICE_HAL_HW, seam::Fail::CREATE_DEVICE_HAL_SW}, REF_SW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.success);
         std::remove("DEBUG.TXT");
-        for (const char* op : c.failing) seam::FailCall(op, 1, D3DERR_NOTAVAILABLE);
+        for (seam::FailurePoint op : c.failing) seam::FailCall(op, 1, D3DERR_NOTAVAILABLE);
         CDeviceApp app;
         ASSERT_EQ(0, app.InitD3D());
         EXPECT_NE(nullptr, app.m_pDevice);
@@ -116,16 +116,16 @@ TEST_F(Dx8AppDeviceTest, FailedTriesLogNothingAndTheNextOneIsTaken) {
 }
 
 TEST_F(Dx8AppDeviceTest, RenderTargetCheckAsksTheDeviceTypeThatWasMade) {
-    seam::FailCall("CreateDevice.HAL.HW", 1, D3DERR_NOTAVAILABLE);
-    seam::FailCall("CreateDevice.HAL.SW", 1, D3DERR_NOTAVAILABLE);
-    seam::FailCall("CheckDeviceFormat.HAL", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CREATE_DEVICE_HAL_HW, 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CREATE_DEVICE_HAL_SW, 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CHECK_DEVICE_FORMAT_HAL, 1, D3DERR_NOTAVAILABLE);
     CDeviceApp reference;
     ASSERT_EQ(0, reference.InitD3D());
     EXPECT_EQ(std::string(MODE_LINE) + REF_SW + CAN_RENDER, Log());
     seam::ClearFailures();
 
     std::remove("DEBUG.TXT");
-    seam::FailCall("CheckDeviceFormat.REF", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CHECK_DEVICE_FORMAT_REF, 1, D3DERR_NOTAVAILABLE);
     CDeviceApp hardware;
     ASSERT_EQ(0, hardware.InitD3D());
     EXPECT_EQ(std::string(MODE_LINE) + HAL_HW + CAN_RENDER, Log());
@@ -133,7 +133,7 @@ TEST_F(Dx8AppDeviceTest, RenderTargetCheckAsksTheDeviceTypeThatWasMade) {
 
 TEST_F(Dx8AppDeviceTest, RefusedRenderTargetsStillGiveADevice) {
     g_Draw.SetRenderTargetUsable(true);
-    seam::FailCall("CheckDeviceFormat", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CHECK_DEVICE_FORMAT, 1, D3DERR_NOTAVAILABLE);
     CDeviceApp app;
     ASSERT_EQ(0, app.InitD3D());
     EXPECT_NE(nullptr, app.m_pDevice);
@@ -145,7 +145,7 @@ TEST_F(Dx8AppDeviceTest, TexturesFollowTheRenderTargetAnswer) {
     testfiles::WriteBytes("tile.bmp", testfiles::MakeBmp24(4, 4, [](int, int) { return 0u; }));
     for (bool refused : {true, false}) {
         SCOPED_TRACE(refused);
-        if (refused) seam::FailCall("CheckDeviceFormat", 1, D3DERR_NOTAVAILABLE);
+        if (refused) seam::FailCall(seam::Fail::CHECK_DEVICE_FORMAT, 1, D3DERR_NOTAVAILABLE);
         CDeviceApp app;
         ASSERT_EQ(0, app.InitD3D());
         g_Draw.Init(app.m_pDevice, &app.m_DisplayMode, &app.m_PresentParams);
@@ -158,9 +158,9 @@ TEST_F(Dx8AppDeviceTest, TexturesFollowTheRenderTargetAnswer) {
 }
 
 TEST_F(Dx8AppDeviceTest, NoDeviceAtAllKeepsTheObjectAndTheBlocks) {
-    seam::FailCall("CreateDevice.HAL.HW", 1, D3DERR_NOTAVAILABLE);
-    seam::FailCall("CreateDevice.HAL.SW", 1, D3DERR_NOTAVAILABLE);
-    seam::FailCall("CreateDevice.REF.SW", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CREATE_DEVICE_HAL_HW, 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CREATE_DEVICE_HAL_SW, 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CREATE_DEVICE_REF_SW, 1, D3DERR_NOTAVAILABLE);
     g_Draw.SetRenderTargetUsable(true);
     CDeviceApp app;
     EXPECT_EQ(-1, app.InitD3D());
@@ -173,14 +173,14 @@ TEST_F(Dx8AppDeviceTest, NoDeviceAtAllKeepsTheObjectAndTheBlocks) {
 }
 
 TEST_F(Dx8AppDeviceTest, NoDirect3DOrNoDisplayModeEndsAtOnce) {
-    seam::FailCall("Direct3DCreate8", 1, 0);
+    seam::FailCall(seam::Fail::DIRECT3D_CREATE, 1, 0);
     CDeviceApp none;
     EXPECT_EQ(-1, none.InitD3D());
     EXPECT_EQ(nullptr, none.m_pD3D);
     EXPECT_EQ("CDx8App::InitD3D Direct3DCreate8 Failed.\n", Log());
 
     std::remove("DEBUG.TXT");
-    seam::FailCall("GetAdapterDisplayMode", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::GET_ADAPTER_DISPLAY_MODE, 1, D3DERR_NOTAVAILABLE);
     CDeviceApp noMode;
     EXPECT_EQ(-1, noMode.InitD3D());
     EXPECT_NE(nullptr, noMode.m_pD3D);
@@ -205,7 +205,8 @@ TEST_F(Dx8AppDeviceTest, FailedDeviceNeverShowsTheWindowNorHidesTheCursor) {
     int cursorBefore = ShowCursor(TRUE);
     ShowCursor(FALSE);
 
-    for (const char* op : {"CreateDevice.HAL.HW", "CreateDevice.HAL.SW", "CreateDevice.REF.SW"})
+    for (seam::FailurePoint op : {seam::Fail::CREATE_DEVICE_HAL_HW, seam::Fail::CREATE_DEVICE_HAL_SW,
+                                  seam::Fail::CREATE_DEVICE_REF_SW})
         seam::FailCall(op, 1, D3DERR_NOTAVAILABLE);
     {
         CDeviceApp app;

@@ -11,6 +11,7 @@
 #include "gfx/Dx8Font.h"
 #include "tests/gfx/ImageFiles.h"
 #include "tests/gfx/ScratchFolder.h"
+#include "tests/support/SeamReset.h"
 
 using namespace testfiles;
 
@@ -39,7 +40,7 @@ public:
 class Dx8AppDisplayModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        seam::ClearFailures();
+        testsupport::ResetSeam();
         seam::SetDesktopMode(1280, 1024, 60, D3DFMT_R5G6B5);
         WNDCLASSEXA windowClass = {};
         windowClass.cbSize = sizeof windowClass;
@@ -68,8 +69,7 @@ protected:
     void TearDown() override {
         g_Font.Release();
         g_Draw.ReleaseAll();
-        seam::ClearFailures();
-        seam::SetDesktopMode(0, 0, 0, 0);
+        testsupport::ResetSeam();
         DestroyWindow(m_App.m_hWnd);
         UnregisterClassA(WINDOW_CLASS, GetModuleHandleA(nullptr));
     }
@@ -96,7 +96,7 @@ protected:
         return desc.Format;
     }
     static int Resets(int format) {
-        return seam::CallCount(("Reset." + std::to_string(format)).c_str());
+        return seam::CallCount(seam::Fail::RESET.For(format));
     }
 
     CScratchFolder m_Folder;
@@ -106,7 +106,7 @@ protected:
 };
 
 TEST_F(Dx8AppDisplayModeTest, FirstSwitchTakesTheFirstAcceptedFormatAndLaterOnesSearchNoMore) {
-    seam::FailCall("Reset.21", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::RESET.For(21), 1, D3DERR_NOTAVAILABLE);
     EXPECT_EQ(0, m_App.ChangeWindow());
     EXPECT_TRUE(m_App.m_FullScreen);
     EXPECT_EQ(1, Resets(21));
@@ -136,7 +136,7 @@ TEST_F(Dx8AppDisplayModeTest, FirstSwitchTakesTheFirstAcceptedFormatAndLaterOnes
 
 TEST_F(Dx8AppDisplayModeTest, WithAllFiveRefusedTheDesktopFormatIsTaken) {
     for (int format : {21, 22, 26, 29, 25})
-        seam::FailCall(("Reset." + std::to_string(format)).c_str(), 1, D3DERR_NOTAVAILABLE);
+        seam::FailCall(seam::Fail::RESET.For(format), 1, D3DERR_NOTAVAILABLE);
     EXPECT_EQ(0, m_App.ChangeWindow());
     for (int format : {21, 22, 26, 29, 25, 23}) EXPECT_EQ(1, Resets(format)) << format;
     EXPECT_EQ(D3DFMT_R5G6B5, m_App.m_FullScreenParams.BackBufferFormat);

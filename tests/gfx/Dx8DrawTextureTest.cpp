@@ -48,7 +48,7 @@ TEST_F(Dx8DrawTextureTest, BitmapsGetSquarePowerOfTwoTextures) {
 TEST_F(Dx8DrawTextureTest, WideBitmapsAskFor8192OrTheirOwnWidth) {
     // The 8192 x 8192 texture itself is refused through the seam, to spare
     // a quarter of a gigabyte; the request is what matters.
-    seam::FailCall("D3DXCreateTextureFromFileExA", 1, E_OUTOFMEMORY);
+    seam::FailCall(seam::Fail::CREATE_TEXTURE_FROM_FILE, 1, E_OUTOFMEMORY);
     std::string wide = Bitmap("wide.bmp", 5000, 1);
     EXPECT_EQ(-1, m_Draw.CreateTexture(1, wide.c_str(), 0));
     EXPECT_EQ(8192, m_Draw.m_TexWidth[1]);
@@ -230,7 +230,7 @@ TEST_F(Dx8DrawTextureTest, FailedReloadKeepsTheSlotForTheNextRestore) {
     std::string a = Bitmap("a.bmp", 8, 8);
     ASSERT_EQ(0, m_Draw.CreateTexture(3, a.c_str(), 0));
     m_Draw.ReleaseTextures();
-    seam::FailCall("D3DXCreateTextureFromFileExA", 1, E_OUTOFMEMORY);
+    seam::FailCall(seam::Fail::CREATE_TEXTURE_FROM_FILE, 1, E_OUTOFMEMORY);
     m_Draw.RestoreTextures();
     EXPECT_EQ(nullptr, m_Draw.m_pTexture[3]);
     EXPECT_TRUE(m_Draw.m_Loaded[3]);
@@ -265,7 +265,7 @@ TEST_F(Dx8DrawTextureTest, FailedLoadIntoAnOccupiedSlotLeavesItAsItWas) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(0, m_Draw.CreateTexture(3, a.c_str(), 0xFFFFFFFF));
         IDirect3DTexture8* before = m_Draw.m_pTexture[3];
-        if (c.failCreation) seam::FailCall("D3DXCreateTextureFromFileExA", 1, E_OUTOFMEMORY);
+        if (c.failCreation) seam::FailCall(seam::Fail::CREATE_TEXTURE_FROM_FILE, 1, E_OUTOFMEMORY);
         EXPECT_EQ(-1, m_Draw.CreateTexture(3, c.file.c_str(), 0));
 
         EXPECT_EQ(before, m_Draw.m_pTexture[3]);

@@ -8,6 +8,7 @@
 #include "gfx/Dx8Font.h"
 #include "tests/gfx/ScratchFolder.h"
 #include "tests/platform/TextTestDevice.h"
+#include "tests/support/SeamReset.h"
 #include "win32/GdiFont.h"
 
 namespace {
@@ -25,8 +26,8 @@ InkBox LitBox(const CTextTestSurface& target) {
 
 class Dx8Font : public ::testing::Test {
 protected:
-    void SetUp() override { seam::ClearFailures(); }
-    void TearDown() override { seam::ClearFailures(); }
+    void SetUp() override { testsupport::ResetSeam(); }
+    void TearDown() override { testsupport::ResetSeam(); }
     testfiles::CScratchFolder m_Folder;
     CTextTestDevice device{D3DFMT_A8R8G8B8, 4};
 };
@@ -36,7 +37,7 @@ TEST_F(Dx8Font, PrintWithoutAFontDrawsNothing) {
     EXPECT_EQ(font.Print(0, 48, "SCORE %d", 12), -1);
     ASSERT_EQ(font.Create(&device, 10, 0), 0);
     font.Release();
-    seam::FailCall("CreateFontA", 1, 0);
+    seam::FailCall(seam::Fail::CREATE_FONT, 1, 0);
     EXPECT_EQ(font.Create(&device, 10, 0), -1);
     EXPECT_EQ(font.Print(0, 48, "SCORE %d", 12), -1);
     EXPECT_TRUE(device.m_Target.Blank());
@@ -46,9 +47,9 @@ TEST_F(Dx8Font, PrintWithoutAFontDrawsNothing) {
 TEST_F(Dx8Font, EachCreationFailureLogsItsLine) {
     const int gdiFonts = gdi::LiveFontCount();
     CDx8Font font;
-    seam::FailCall("CreateFontA", 1, 0);
+    seam::FailCall(seam::Fail::CREATE_FONT, 1, 0);
     EXPECT_EQ(font.Create(&device, 10, 0), -1);
-    seam::FailCall("D3DXCreateFont", 1, E_OUTOFMEMORY);
+    seam::FailCall(seam::Fail::CREATE_D3DX_FONT, 1, E_OUTOFMEMORY);
     EXPECT_EQ(font.Create(&device, 10, 0), -1);
     EXPECT_EQ(ReadLog(), "CreateFont error\nD3DXCreateFontIndirect FALSE\n");
     EXPECT_EQ(gdi::LiveFontCount(), gdiFonts);  // the GDI font is not left behind
@@ -60,18 +61,19 @@ TEST_F(Dx8Font, EachCreationFailureLogsItsLine) {
 // font at all, and a success with only the new one.
 TEST_F(Dx8Font, CreateOverAHeldFontLeavesOneFontOrNone) {
     struct Case {
-        const char* failing;  // null: Create succeeds
+        const seam::FailurePoint* failing;  // null: Create succeeds
         long result;
         int printed;
     };
-    const Case cases[] = {
-        {"CreateFontA", 0, -1}, {"D3DXCreateFont", E_OUTOFMEMORY, -1}, {nullptr, 0, 0}};
+    const Case cases[] = {{&seam::Fail::CREATE_FONT, 0, -1},
+                          {&seam::Fail::CREATE_D3DX_FONT, E_OUTOFMEMORY, -1},
+                          {nullptr, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failing ? c.failing : "success");
+        SCOPED_TRACE(c.failing ? c.failing->Name() : "success");
         {
             CDx8Font font;
             ASSERT_EQ(font.Create(&device, 10, 0), 0);
-            if (c.failing) seam::FailCall(c.failing, 1, c.result);
+            if (c.failing) seam::FailCall(*c.failing, 1, c.result);
             EXPECT_EQ(font.Create(&device, 10, 0), c.failing ? -1 : 0);
             EXPECT_EQ(font.Print(0, 0, "HI %d", 100), c.printed);
             EXPECT_EQ(device.m_Target.Blank(), c.failing != nullptr);

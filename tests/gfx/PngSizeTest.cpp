@@ -80,7 +80,7 @@ TEST_F(PngSizeTest, FailuresLeaveTheSizesUntouched) {
 }
 
 TEST_F(PngSizeTest, FailedReadGivesOne) {
-    seam::FailCall("ReadFile", 1, 0);
+    seam::FailCall(seam::Fail::READ_FILE, 1, 0);
     EXPECT_EQ(1, Probe(PngStart(5, 6)));
     EXPECT_EQ(-7, m_Width);
     seam::ClearFailures();

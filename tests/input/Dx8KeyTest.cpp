@@ -104,12 +104,12 @@ TEST(Dx8KeyTest, OnlyBitSevenOfCodesBelow238CountsAsDown) {
 }
 
 struct SetupFailure {
-    const char* op;
+    seam::FailurePoint op;
     const char* log;
 };
 
 // Test names show the failing operation.
-void PrintTo(const SetupFailure& c, std::ostream* os) { *os << c.op; }
+void PrintTo(const SetupFailure& c, std::ostream* os) { *os << c.op.Name(); }
 
 class Dx8KeySetupFailureTest : public ::testing::TestWithParam<SetupFailure> {};
 
@@ -136,10 +136,10 @@ TEST_P(Dx8KeySetupFailureTest, LogsOneLineAndLeavesEveryKeyUpForGood) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, Dx8KeySetupFailureTest,
     ::testing::Values(
-        SetupFailure{"DirectInput8Create", "DirectInputオブジェクト生成失敗。\n\n"},
-        SetupFailure{"CreateDevice.Keyboard", "DirectInputキーボードデバイス作成失敗。\n\n"},
-        SetupFailure{"SetDataFormat.Keyboard", "DirectInputキーボードデータ形式設定失敗。\n\n"},
-        SetupFailure{"SetCooperativeLevel.Keyboard", "DirectInputキーボード動作設定失敗。\n\n"}));
+        SetupFailure{seam::Fail::DIRECT_INPUT_CREATE, "DirectInputオブジェクト生成失敗。\n\n"},
+        SetupFailure{seam::Fail::CREATE_KEYBOARD, "DirectInputキーボードデバイス作成失敗。\n\n"},
+        SetupFailure{seam::Fail::SET_DATA_FORMAT_KEYBOARD, "DirectInputキーボードデータ形式設定失敗。\n\n"},
+        SetupFailure{seam::Fail::SET_COOPERATIVE_LEVEL_KEYBOARD, "DirectInputキーボード動作設定失敗。\n\n"}));
 
 TEST(Dx8KeyTest, WithoutAnActiveWindowTheCooperativeLevelFails) {
     RunInOwnProcess([] {
@@ -177,19 +177,19 @@ TEST(Dx8KeyTest, FocusLossSkipsPollsAndKeepsTheCountersUntilAPollSucceeds) {
 }
 
 struct ReadFailure {
-    const char* op;
+    seam::FailurePoint op;
     HRESULT result;
     bool counts;  // the poll is taken
 };
 
 TEST(Dx8KeyTest, AcquireAcceptsOnlyOkAndAlreadyAcquired) {
     const ReadFailure cases[] = {
-        {"Acquire.Keyboard", S_FALSE, true},
-        {"Acquire.Keyboard", DI_POLLEDDEVICE, false},
-        {"Acquire.Keyboard", DIERR_OTHERAPPHASPRIO, false},
-        {"Acquire.Keyboard", DIERR_INPUTLOST, false},
-        {"GetDeviceState.Keyboard", DIERR_INPUTLOST, false},
-        {"GetDeviceState.Keyboard", DIERR_NOTACQUIRED, false},
+        {seam::Fail::ACQUIRE_KEYBOARD, S_FALSE, true},
+        {seam::Fail::ACQUIRE_KEYBOARD, DI_POLLEDDEVICE, false},
+        {seam::Fail::ACQUIRE_KEYBOARD, DIERR_OTHERAPPHASPRIO, false},
+        {seam::Fail::ACQUIRE_KEYBOARD, DIERR_INPUTLOST, false},
+        {seam::Fail::GET_DEVICE_STATE_KEYBOARD, DIERR_INPUTLOST, false},
+        {seam::Fail::GET_DEVICE_STATE_KEYBOARD, DIERR_NOTACQUIRED, false},
     };
     RunInOwnProcess([&] {
         ASSERT_NE(seam::OpenInputWindow(), nullptr);
@@ -203,7 +203,7 @@ TEST(Dx8KeyTest, AcquireAcceptsOnlyOkAndAlreadyAcquired) {
             seam::FailCall(c.op, 1, c.result);
             key.Poll();
             EXPECT_EQ(key.GetState(DIK_C), c.counts ? BUTTON_RELEASED : BUTTON_PUSHED)
-                << c.op << " returning " << c.result;
+                << c.op.Name() << " returning " << c.result;
             key.Poll();
             key.Poll();
             EXPECT_EQ(key.GetState(DIK_C), BUTTON_UP);

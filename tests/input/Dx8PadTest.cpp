@@ -167,7 +167,7 @@ TEST(PadTest, HeldButtonGoesPushedHeldReleasedUp) {
 }
 
 struct FailureCase {
-    const char* op;
+    seam::FailurePoint op;
     const char* log;
     const char* pad0Reads;  // with controller k holding button k
     const char* pad1Reads;
@@ -175,7 +175,7 @@ struct FailureCase {
 };
 
 // Test names show the failing operation.
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.op; }
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.op.Name(); }
 
 class PadSetupFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -208,30 +208,30 @@ TEST_P(PadSetupFailureTest, LogsItsTextAndLeavesThatSlotOrBothPadsUnread) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, PadSetupFailureTest,
     ::testing::Values(
-        FailureCase{"DirectInput8Create", "DirectInput8オブジェクト生成失敗。\n", "", "", 0},
-        FailureCase{"EnumDevices", "DirectInput8GamePad\t: EnumDevices failed.\n", "", "", 0},
-        FailureCase{"SetDataFormat.Joystick",
+        FailureCase{seam::Fail::DIRECT_INPUT_CREATE, "DirectInput8オブジェクト生成失敗。\n", "", "", 0},
+        FailureCase{seam::Fail::ENUM_DEVICES, "DirectInput8GamePad\t: EnumDevices failed.\n", "", "", 0},
+        FailureCase{seam::Fail::SET_DATA_FORMAT_JOYSTICK,
                     "DirectInput8GamePad 0\t: SetDataFormat failed.\n"
                     "DirectInput8GamePad 1\t: OK.\nDirectInput8ゲームパッド初期化終了。\n\n",
                     "", "5", 3},
-        FailureCase{"SetCooperativeLevel.Joystick",
+        FailureCase{seam::Fail::SET_COOPERATIVE_LEVEL_JOYSTICK,
                     "DirectInput8GamePad 0\t: SetCooperativeLevel failed.\n"
                     "DirectInput8GamePad 1\t: OK.\nDirectInput8ゲームパッド初期化終了。\n\n",
                     "", "5", 3},
-        FailureCase{"GetCapabilities",
+        FailureCase{seam::Fail::GET_CAPABILITIES,
                     "DirectInput8GamePad 0\t: 能力調査失敗\n"
                     "DirectInput8GamePad 1\t: OK.\nDirectInput8ゲームパッド初期化終了。\n\n",
                     "", "5", 3},
-        FailureCase{"EnumObjects",
+        FailureCase{seam::Fail::ENUM_OBJECTS,
                     "DirectInput8GamePad 0\t: EnumObjects failed.\n"
                     "DirectInput8GamePad 1\t: OK.\nDirectInput8ゲームパッド初期化終了。\n\n",
                     "", "5", 3},
-        FailureCase{"SetProperty.AxisMode",
+        FailureCase{seam::Fail::SET_PROPERTY_AXIS_MODE,
                     "DirectInput8GamePad 0\t: SetProperty failed.\n"
                     "DirectInput8GamePad 1\t: OK.\nDirectInput8ゲームパッド初期化終了。\n\n",
                     "", "5", 3},
         // A controller that cannot be created leaves its place to the next.
-        FailureCase{"CreateDevice.Joystick",
+        FailureCase{seam::Fail::CREATE_JOYSTICK,
                     "DirectInput8GamePad 0\t: OK.\nDirectInput8ゲームパッド初期化終了。\n\n", "5",
                     "", 2}));
 
@@ -239,7 +239,7 @@ TEST(PadTest, ThirdControllerIsReadWhenTheFirstCannotBeCreated) {
     RunInOwnProcess([&] {
         AttachHolding(3);
         PadRig rig;
-        seam::FailCall("CreateDevice.Joystick", 1, DIERR_OUTOFMEMORY);
+        seam::FailCall(seam::Fail::CREATE_JOYSTICK, 1, DIERR_OUTOFMEMORY);
         rig.Frame();
         rig.Frame();
         EXPECT_EQ(Down(rig.pad0), "5");
@@ -253,7 +253,7 @@ TEST(PadTest, FailedRangeLeavesTheAxisAtItsDefaultRangeSilently) {
         PadRig rig;
         // The first axis (X) keeps 0..65535 and the enumeration of the axes
         // ends there, so Y keeps it too: a centred stick reads as down-right.
-        seam::FailCall("SetProperty.Range", 1, DIERR_GENERIC);
+        seam::FailCall(seam::Fail::SET_PROPERTY_RANGE, 1, DIERR_GENERIC);
         rig.Frame();
         EXPECT_EQ(ReadLog(), OkLines(1) + SETUP_DONE);
         rig.Frame();
@@ -266,14 +266,14 @@ TEST(PadTest, FailedReadsKeepTheCountersAndAFailedPollReacquires) {
         ASSERT_EQ(seam::AttachJoystick(), 0);
         PadRig rig;
         // The acquisition is repeated for as long as the input is lost.
-        seam::FailCall("Acquire.Joystick", 1, DIERR_INPUTLOST, 3);
+        seam::FailCall(seam::Fail::ACQUIRE_JOYSTICK, 1, DIERR_INPUTLOST, 3);
         rig.Frame();
-        EXPECT_EQ(seam::CallCount("Acquire.Joystick"), 4);
+        EXPECT_EQ(seam::CallCount(seam::Fail::ACQUIRE_JOYSTICK), 4);
         seam::SetJoystickButton(0, 0, true);
         rig.Frame();
         EXPECT_EQ(rig.pad0.Counters().GetState(4), BUTTON_PUSHED);
 
-        seam::FailCall("GetDeviceState.Joystick", 1, DIERR_INPUTLOST);
+        seam::FailCall(seam::Fail::GET_DEVICE_STATE_JOYSTICK, 1, DIERR_INPUTLOST);
         seam::SetJoystickButton(0, 0, false);
         rig.Frame();
         EXPECT_EQ(rig.pad0.Counters().GetState(4), BUTTON_PUSHED);
@@ -281,7 +281,7 @@ TEST(PadTest, FailedReadsKeepTheCountersAndAFailedPollReacquires) {
         EXPECT_EQ(rig.pad0.Counters().GetState(4), BUTTON_RELEASED);
 
         // A failed Poll costs one frame, which only acquires again.
-        seam::FailCall("Poll.Joystick", 1, DIERR_NOTACQUIRED);
+        seam::FailCall(seam::Fail::POLL_JOYSTICK, 1, DIERR_NOTACQUIRED);
         rig.Frame();
         EXPECT_EQ(rig.pad0.Counters().GetState(4), BUTTON_RELEASED);
         rig.Frame();

@@ -12,7 +12,7 @@ using d3dtest::WindowedParams;
 
 TEST(Direct3D, OnlyVersion220AndTheFailurePointGiveNoObject) {
     EXPECT_EQ(nullptr, Direct3DCreate8(120));
-    seam::FailCall("Direct3DCreate8", 1, 0);
+    seam::FailCall(seam::Fail::DIRECT3D_CREATE, 1, 0);
     EXPECT_EQ(nullptr, Direct3DCreate8(D3D_SDK_VERSION));
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(nullptr, d3d);
@@ -28,7 +28,7 @@ TEST(Direct3D, DisplayModeIsTheChosenDesktop) {
     EXPECT_EQ(768u, mode.Height);
     EXPECT_EQ(75u, mode.RefreshRate);
     EXPECT_EQ(D3DFMT_R5G6B5, mode.Format);
-    seam::FailCall("GetAdapterDisplayMode", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::GET_ADAPTER_DISPLAY_MODE, 1, D3DERR_NOTAVAILABLE);
     EXPECT_EQ(D3DERR_NOTAVAILABLE, d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode));
     EXPECT_EQ(D3DERR_INVALIDCALL, d3d->GetAdapterDisplayMode(1, &mode));
     d3d->Release();
@@ -38,17 +38,17 @@ TEST(Direct3D, DisplayModeIsTheChosenDesktop) {
 TEST(Direct3D, CreateDeviceFailsPerTypeAndProcessing) {
     TestDevice t;
     struct Case {
-        const char* op;
+        seam::FailurePoint op;
         D3DDEVTYPE type;
         DWORD behavior;
     } cases[] = {
-        {"CreateDevice.HAL.HW", D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING},
-        {"CreateDevice.HAL.SW", D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
-        {"CreateDevice.REF.SW", D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
-        {"CreateDevice.REF.HW", D3DDEVTYPE_REF, D3DCREATE_HARDWARE_VERTEXPROCESSING},
+        {seam::Fail::CREATE_DEVICE_HAL_HW, D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING},
+        {seam::Fail::CREATE_DEVICE_HAL_SW, D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+        {seam::Fail::CREATE_DEVICE_REF_SW, D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+        {seam::Fail::CREATE_DEVICE_REF_HW, D3DDEVTYPE_REF, D3DCREATE_HARDWARE_VERTEXPROCESSING},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.op);
+        SCOPED_TRACE(c.op.Name());
         D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_X8R8G8B8);
         IDirect3DDevice8* device = reinterpret_cast<IDirect3DDevice8*>(1);
         seam::FailCall(c.op, 1, D3DERR_NOTAVAILABLE);
@@ -71,7 +71,7 @@ TEST(Direct3D, CheckDeviceFormatAcceptsRenderTargetTexturesAndHasAFailurePoint) 
     EXPECT_LT(t.d3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0,
                                        D3DRTYPE_TEXTURE, D3DFMT_D16),
               0);
-    seam::FailCall("CheckDeviceFormat", 1, D3DERR_NOTAVAILABLE);
+    seam::FailCall(seam::Fail::CHECK_DEVICE_FORMAT, 1, D3DERR_NOTAVAILABLE);
     EXPECT_EQ(D3DERR_NOTAVAILABLE,
               t.d3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
                                        D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8));
@@ -159,7 +159,7 @@ TEST(Device, ResetRefusesWhileDefaultPoolResourcesAreHeld) {
 TEST(Device, ResetFailsPerFormatAndKeepsTheDevice) {
     TestDevice t;
     D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_A8R8G8B8);
-    seam::FailCall("Reset.21", 1, D3DERR_INVALIDCALL);
+    seam::FailCall(seam::Fail::RESET.For(21), 1, D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
     IDirect3DSurface8* bb = nullptr;
     ASSERT_EQ(D3D_OK, t.device->GetRenderTarget(&bb));
@@ -247,7 +247,7 @@ TEST(Device, CreateTextureLimitsAndChain) {
               t.device->CreateTexture(8193, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
     EXPECT_EQ(D3DERR_INVALIDCALL,
               t.device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &texture));
-    seam::FailCall("CreateTexture", 1, D3DERR_OUTOFVIDEOMEMORY);
+    seam::FailCall(seam::Fail::CREATE_TEXTURE, 1, D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(D3DERR_OUTOFVIDEOMEMORY,
               t.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
     EXPECT_EQ(nullptr, texture);

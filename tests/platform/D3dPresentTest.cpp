@@ -10,6 +10,7 @@
 #include "D3dTestDevice.h"
 #include "d3d8/Presenter.h"
 #include "host/Host.h"
+#include "tests/support/SeamReset.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class D3dPresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         seam::UseHost(seam::Host::OFFSCREEN);
-        seam::ClearFailures();
+        testsupport::ResetSeam();
         WNDCLASSEXA wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = PlainProc;
@@ -49,7 +50,7 @@ protected:
         if (m_pD3D) m_pD3D->Release();
         DestroyWindow(m_hWnd);
         UnregisterClassA("PresentTest", GetModuleHandleA(nullptr));
-        seam::SetDesktopMode(0, 0, 0, 0);
+        testsupport::ResetSeam();
     }
 
     SDL_Surface* Screen() { return SDL_GetWindowSurface(host::SdlWindow(m_hWnd)); }

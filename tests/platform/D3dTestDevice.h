@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlatformSeam.h"
+#include "tests/support/SeamReset.h"
 
 namespace d3dtest {
 
@@ -34,7 +35,7 @@ inline D3DPRESENT_PARAMETERS WindowedParams(D3DFORMAT format) {
 class TestDevice {
 public:
     explicit TestDevice(D3DFORMAT format = D3DFMT_X8R8G8B8) {
-        seam::ClearFailures();
+        testsupport::ResetSeam();
         seam::SetDesktopMode(1280, 1024, 60, format);
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS p = WindowedParams(format);
@@ -50,9 +51,7 @@ public:
     ~TestDevice() {
         if (device) device->Release();
         if (d3d) d3d->Release();
-        seam::SetDesktopMode(0, 0, 0, 0);
-        seam::UseSpriteFastPath(true);
-        seam::UseSpriteSpanVariant(-1);
+        testsupport::ResetSeam();
     }
 
     // A texture whose texel (x, y) is opaque with red = x, green = y (mod 256)

@@ -26,7 +26,7 @@ TEST(D3dxFont, FailureSeamGivesItsResultAndNoFont) {
     seam::ClearFailures();
     CTextTestDevice device;
     HFONT gdi = CreateSystemFont();
-    seam::FailCall("D3DXCreateFont", 1, E_OUTOFMEMORY);
+    seam::FailCall(seam::Fail::CREATE_D3DX_FONT, 1, E_OUTOFMEMORY);
     ID3DXFont* font = nullptr;
     EXPECT_EQ(D3DXCreateFont(&device, gdi, &font), E_OUTOFMEMORY);
     EXPECT_EQ(font, nullptr);

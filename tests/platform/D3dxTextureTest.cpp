@@ -297,7 +297,7 @@ TEST(D3dxTexture, SizesAboveTheMaximumAndBadFilesFail) {
         EXPECT_LT(tex.hr, 0) << f;
         EXPECT_EQ(nullptr, tex.texture) << f;
     }
-    seam::FailCall("D3DXCreateTextureFromFileExA", 1, D3DERR_OUTOFVIDEOMEMORY);
+    seam::FailCall(seam::Fail::CREATE_TEXTURE_FROM_FILE, 1, D3DERR_OUTOFVIDEOMEMORY);
     Loaded failed;
     Load(t, bmp, 2, 2, 0, &failed);
     EXPECT_EQ(D3DERR_OUTOFVIDEOMEMORY, failed.hr);
@@ -338,7 +338,7 @@ TEST(D3dxSave, WritesA24BitBitmapThatReadersRead) {
     RECT outside = {630, 0, 650, 2};
     EXPECT_EQ(D3DERR_INVALIDCALL, D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, bb, nullptr, &outside));
     EXPECT_EQ(D3DERR_INVALIDCALL, D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, bb, nullptr, nullptr));
-    seam::FailCall("D3DXSaveSurfaceToFileA", 1, E_FAIL);
+    seam::FailCall(seam::Fail::SAVE_SURFACE_TO_FILE, 1, E_FAIL);
     EXPECT_EQ(E_FAIL, D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, bb, nullptr, nullptr));
     bb->Release();
 }

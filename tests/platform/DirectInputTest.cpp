@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PlatformSeam.h"
+#include "tests/support/SeamReset.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ protected:
     void TearDown() override {
         for (LPDIRECTINPUTDEVICE8 device : m_Devices) device->Release();
         if (m_pInput != nullptr) m_pInput->Release();
-        seam::DetachAllJoysticks();
-        seam::ClearFailures();
+        testsupport::ResetSeam();
         DestroyWindow(m_hWnd);
         EXPECT_EQ(seam::LiveInputObjects(), 0);
     }
@@ -102,7 +102,7 @@ TEST_F(DirectInputTest, CreationChecksVersionInterfaceAndArguments) {
               DIERR_NOINTERFACE);
     EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, nullptr, nullptr),
               DIERR_INVALIDPARAM);
-    seam::FailCall("DirectInput8Create", 1, DIERR_OUTOFMEMORY);
+    seam::FailCall(seam::Fail::DIRECT_INPUT_CREATE, 1, DIERR_OUTOFMEMORY);
     EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &out, nullptr),
               DIERR_OUTOFMEMORY);
     EXPECT_EQ(out, nullptr);
@@ -110,7 +110,7 @@ TEST_F(DirectInputTest, CreationChecksVersionInterfaceAndArguments) {
     LPDIRECTINPUTDEVICE8 device = nullptr;
     EXPECT_EQ(m_pInput->CreateDevice(GUID_SysMouse, &device, nullptr), DIERR_DEVICENOTREG);
     EXPECT_EQ(device, nullptr);
-    seam::FailCall("CreateDevice.Keyboard", 1, DIERR_OUTOFMEMORY);
+    seam::FailCall(seam::Fail::CREATE_KEYBOARD, 1, DIERR_OUTOFMEMORY);
     EXPECT_EQ(m_pInput->CreateDevice(GUID_SysKeyboard, &device, nullptr), DIERR_OUTOFMEMORY);
 }
 
@@ -262,7 +262,7 @@ TEST_F(DirectInputTest, ControllersEnumerateInAttachOrderUntilTheCallbackStops) 
     EXPECT_EQ(m_pInput->EnumDevices(DI8DEVCLASS_KEYBOARD, Collect, &keyboards, 0), DI_OK);
     EXPECT_EQ(keyboards.size(), 1u);
 
-    seam::FailCall("EnumDevices", 1, DIERR_GENERIC);
+    seam::FailCall(seam::Fail::ENUM_DEVICES, 1, DIERR_GENERIC);
     EXPECT_EQ(m_pInput->EnumDevices(DI8DEVCLASS_GAMECTRL, Collect, &all, 0), DIERR_GENERIC);
     EXPECT_EQ(m_pInput->EnumDevices(DI8DEVCLASS_GAMECTRL, nullptr, nullptr, 0), DIERR_INVALIDPARAM);
     EXPECT_EQ(m_pInput->EnumDevices(9, Collect, &all, 0), DIERR_INVALIDPARAM);
@@ -315,7 +315,7 @@ TEST_F(DirectInputTest, ObjectsCarryTheirTypeIdsAndFilterByKind) {
     objects.clear();
     ASSERT_EQ(pad->EnumObjects(collect, &objects, DIDFT_ALL), DI_OK);
     EXPECT_EQ(objects.size(), 11u);
-    seam::FailCall("EnumObjects", 1, DIERR_GENERIC);
+    seam::FailCall(seam::Fail::ENUM_OBJECTS, 1, DIERR_GENERIC);
     EXPECT_EQ(pad->EnumObjects(collect, &objects, DIDFT_AXIS), DIERR_GENERIC);
 }
 
@@ -343,7 +343,7 @@ TEST_F(DirectInputTest, RangesAreSetPerAxisByIdByOffsetOrForTheDevice) {
     SetRange(pad, DIPH_DEVICE, 0, 5, 5, DIERR_INVALIDPARAM);
     DIPROPRANGE shortRecord = {{20, sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, -1, 1};
     EXPECT_EQ(pad->SetProperty(DIPROP_RANGE, &shortRecord.diph), DIERR_INVALIDPARAM);
-    seam::FailCall("SetProperty.Range", 1, DIERR_GENERIC);
+    seam::FailCall(seam::Fail::SET_PROPERTY_RANGE, 1, DIERR_GENERIC);
     SetRange(pad, DIPH_DEVICE, 0, -1, 1, DIERR_GENERIC);
     EXPECT_EQ(rangeOf(0), "-100..100");
 }

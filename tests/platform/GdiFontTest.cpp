@@ -61,7 +61,7 @@ TEST(GdiFont, DeletedOrForeignHandlesAreRefused) {
 TEST(GdiFont, FailureSeamMakesCreateFontReturnNull) {
     seam::ClearFailures();
     const int before = gdi::LiveFontCount();
-    seam::FailCall("CreateFontA", 1, 0);
+    seam::FailCall(seam::Fail::CREATE_FONT, 1, 0);
     EXPECT_EQ(CreateFontA(10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "System"), nullptr);
     EXPECT_EQ(gdi::LiveFontCount(), before);
     HFONT next = CreateFontA(10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "System");

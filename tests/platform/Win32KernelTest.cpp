@@ -203,9 +203,9 @@ TEST_F(Win32MutexTest, WithNoPrivatePlaceTheMutexIsRefusedWithOneLine) {
 
 TEST_F(Win32MutexTest, FailuresOnRequest) {
     HANDLE held = CreateMutexA(nullptr, FALSE, "Tovak");
-    seam::FailCall("OpenMutexA", 1, 0);
+    seam::FailCall(seam::Fail::OPEN_MUTEX, 1, 0);
     EXPECT_EQ(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "Tovak"), nullptr);
-    seam::FailCall("CreateMutexA", 1, 0);
+    seam::FailCall(seam::Fail::CREATE_MUTEX, 1, 0);
     EXPECT_EQ(CreateMutexA(nullptr, FALSE, "Tovak"), nullptr);
     CloseHandle(held);
 }

@@ -6,6 +6,7 @@
 
 #include "PlatformSeam.h"
 #include "host/Host.h"
+#include "tests/support/SeamReset.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class Win32WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         seam::UseHost(seam::Host::OFFSCREEN);
-        seam::ClearFailures();
+        testsupport::ResetSeam();
         g_Received.clear();
         g_CreateResult = 0;
         WNDCLASSEXA wndClass = ClassNamed("TestClass");
@@ -52,8 +53,7 @@ protected:
     void TearDown() override {
         for (HWND hWnd : m_Windows) DestroyWindow(hWnd);
         UnregisterClassA("TestClass", GetModuleHandleA(nullptr));
-        seam::OnWindowFirstShown(nullptr);
-        seam::SetScreenSize(0, 0);
+        testsupport::ResetSeam();
     }
 
     HWND Make(DWORD style = WS_CAPTION | WS_SYSMENU, int x = 10, int y = 20, int w = 646,
@@ -95,10 +95,10 @@ TEST_F(Win32WindowTest, ClassesRefuseDuplicatesAndBadRecords) {
 }
 
 TEST_F(Win32WindowTest, RegistrationAndCreationFailOnRequest) {
-    seam::FailCall("RegisterClassExA", 1, 0);
+    seam::FailCall(seam::Fail::REGISTER_CLASS, 1, 0);
     WNDCLASSEXA other = ClassNamed("Other");
     EXPECT_EQ(RegisterClassExA(&other), 0);
-    seam::FailCall("CreateWindowExA", 1, 0);
+    seam::FailCall(seam::Fail::CREATE_WINDOW, 1, 0);
     EXPECT_EQ(Make(), nullptr);
     EXPECT_TRUE(g_Received.empty());
     EXPECT_NE(Make(), nullptr);

@@ -51,7 +51,7 @@ bool ParseLine(const std::string& line, Frame& frame, std::string& fault) {
 
 void Apply(const Frame& frame) {
     if (frame.readFails) {
-        seam::FailCall("GetDeviceState.Keyboard", 1, DIERR_INPUTLOST);
+        seam::FailCall(seam::Fail::GET_DEVICE_STATE_KEYBOARD, 1, DIERR_INPUTLOST);
     } else {
         seam::HoldKeys(frame.state);
     }

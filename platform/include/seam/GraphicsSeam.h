@@ -1,20 +1,5 @@
-// Test seam of the Direct3D 8 and D3DX 8 stand-in.
-//
-// Failure points (seam::FailCall names), each failing with the given result:
-//   "Direct3DCreate8"              Direct3DCreate8 gives null (result unused)
-//   "GetAdapterDisplayMode"        IDirect3D8::GetAdapterDisplayMode
-//   "CreateDevice.HAL.HW"          IDirect3D8::CreateDevice, per device type
-//   "CreateDevice.HAL.SW"            (HAL, REF) and vertex processing
-//   "CreateDevice.REF.HW"            (HW = D3DCREATE_HARDWARE_VERTEXPROCESSING,
-//   "CreateDevice.REF.SW"             SW = software or mixed)
-//   "CheckDeviceFormat"            IDirect3D8::CheckDeviceFormat
-//   "CheckDeviceFormat.HAL"          the same, asked only for that device type
-//   "CheckDeviceFormat.REF"
-//   "Reset.<format number>"        IDirect3DDevice8::Reset with that back-buffer
-//                                  format, e.g. "Reset.21"; the device stays as it was
-//   "CreateTexture"                IDirect3DDevice8::CreateTexture
-//   "D3DXCreateTextureFromFileExA" before the file is read
-//   "D3DXSaveSurfaceToFileA"       before the file is written
+// Test seam of the Direct3D 8 and D3DX 8 stand-in. Its failure points are in
+// seam/FailurePoints.h.
 #pragma once
 
 #include <functional>

@@ -1,11 +1,6 @@
 // Test seam of the Win32 stand-in: which host the windows live on, the
 // virtual performance counter, injected SDL events and a hook on the first
-// showing of a window.
-//
-// Failure points (seam::FailCall names): "RegisterClassExA",
-// "CreateWindowExA", "OpenMutexA", "CreateMutexA", "ReadFile". OpenMutexA
-// "fails" by finding no running instance; the others return their failure
-// value (ReadFile reads nothing).
+// showing of a window. Its failure points are in seam/FailurePoints.h.
 #pragma once
 
 #include <windef.h>

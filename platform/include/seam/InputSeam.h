@@ -1,13 +1,6 @@
 // Test seam of the DirectInput stand-in: virtual game controllers (SDL's
 // virtual joysticks) and the key positions behind DirectInput key codes.
-//
-// Failure points (seam::FailCall names), one per call the keyboard and the
-// pads make: "DirectInput8Create", "EnumDevices", "CreateDevice.Keyboard",
-// "CreateDevice.Joystick", and per device kind "SetDataFormat.Keyboard",
-// "SetCooperativeLevel.Keyboard", "Acquire.Keyboard", "GetDeviceState.Keyboard",
-// "Poll.Keyboard" and the same with ".Joystick"; on game controllers
-// "GetCapabilities", "EnumObjects", "SetProperty.Range" and
-// "SetProperty.AxisMode".
+// Its failure points are in seam/FailurePoints.h.
 #pragma once
 
 #include <windef.h>

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
+#include "d3d8/GraphicsSeam.h"
 #include "d3d8/Presenter.h"
-#include "d3d8/SeamState.h"
 #include "d3d8/Texture.h"
+#include "host/FailurePoints.h"
 
 namespace d3d8 {
 namespace {
@@ -185,8 +185,7 @@ ULONG CDevice::Release() {
 HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
     if (!p) return D3DERR_INVALIDCALL;
     HRESULT hr;
-    const std::string op = "Reset." + std::to_string(static_cast<int>(p->BackBufferFormat));
-    if (SeamFails(op.c_str(), &hr)) return hr;
+    if (seam::FailsNow(seam::Fail::RESET.For(p->BackBufferFormat), &hr)) return hr;
     // Default-pool resources would not survive the new buffers; Direct3D
     // refuses the reset while any is held, and so does this device.
     if (HoldsDefaultPoolResources() || !CanUse(*p)) return D3DERR_INVALIDCALL;
@@ -216,7 +215,7 @@ HRESULT CDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
     if (!ppTexture) return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
     HRESULT hr;
-    if (SeamFails("CreateTexture", &hr)) return hr;
+    if (seam::FailsNow(seam::Fail::CREATE_TEXTURE, &hr)) return hr;
     if (width == 0 || height == 0 || width > CTexture::MAX_SIDE || height > CTexture::MAX_SIDE)
         return D3DERR_INVALIDCALL;
     if (!IsTextureFormat(format) || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;

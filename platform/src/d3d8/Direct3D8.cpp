@@ -5,7 +5,8 @@
 #include <d3d8.h>
 
 #include "d3d8/Device.h"
-#include "d3d8/SeamState.h"
+#include "d3d8/GraphicsSeam.h"
+#include "host/FailurePoints.h"
 #include "host/Host.h"
 
 namespace d3d8 {
@@ -30,10 +31,12 @@ bool ReadDesktopMode(D3DDISPLAYMODE* mode) {
     return true;
 }
 
-const char* CreateDeviceOp(D3DDEVTYPE type, DWORD behavior) {
+seam::FailurePoint CreateDevicePoint(D3DDEVTYPE type, DWORD behavior) {
+    using seam::Fail;
     const bool hardware = (behavior & D3DCREATE_HARDWARE_VERTEXPROCESSING) != 0;
-    if (type == D3DDEVTYPE_HAL) return hardware ? "CreateDevice.HAL.HW" : "CreateDevice.HAL.SW";
-    return hardware ? "CreateDevice.REF.HW" : "CreateDevice.REF.SW";
+    if (type == D3DDEVTYPE_HAL)
+        return hardware ? Fail::CREATE_DEVICE_HAL_HW : Fail::CREATE_DEVICE_HAL_SW;
+    return hardware ? Fail::CREATE_DEVICE_REF_HW : Fail::CREATE_DEVICE_REF_SW;
 }
 
 class CDirect3D8 final : public IDirect3D8 {
@@ -52,7 +55,7 @@ public:
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* pMode) override {
         if (adapter != D3DADAPTER_DEFAULT || !pMode) return D3DERR_INVALIDCALL;
         HRESULT hr;
-        if (SeamFails("GetAdapterDisplayMode", &hr)) return hr;
+        if (seam::FailsNow(seam::Fail::GET_ADAPTER_DISPLAY_MODE, &hr)) return hr;
         return ReadDesktopMode(pMode) ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
 
@@ -61,8 +64,10 @@ public:
         if (adapter != D3DADAPTER_DEFAULT || (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF))
             return D3DERR_INVALIDCALL;
         HRESULT hr;
-        if (SeamFails("CheckDeviceFormat", &hr)) return hr;
-        if (SeamFails(type == D3DDEVTYPE_REF ? "CheckDeviceFormat.REF" : "CheckDeviceFormat.HAL", &hr))
+        if (seam::FailsNow(seam::Fail::CHECK_DEVICE_FORMAT, &hr)) return hr;
+        if (seam::FailsNow(type == D3DDEVTYPE_REF ? seam::Fail::CHECK_DEVICE_FORMAT_REF
+                                                  : seam::Fail::CHECK_DEVICE_FORMAT_HAL,
+                           &hr))
             return hr;
         if (!IsBackBufferFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
         switch (resourceType) {
@@ -93,7 +98,7 @@ public:
                                              D3DCREATE_MIXED_VERTEXPROCESSING);
         if (processing == 0) return D3DERR_INVALIDCALL;
         HRESULT hr;
-        if (SeamFails(CreateDeviceOp(type, behavior), &hr)) return hr;
+        if (seam::FailsNow(CreateDevicePoint(type, behavior), &hr)) return hr;
         CDevice* device = nullptr;
         hr = CDevice::Create(this, hFocusWindow, *params, &device);
         *ppDevice = device;
@@ -109,7 +114,7 @@ private:
 }  // namespace d3d8
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
-    HRESULT unused;
-    if (sdkVersion != D3D_SDK_VERSION || d3d8::SeamFails("Direct3DCreate8", &unused)) return nullptr;
+    if (sdkVersion != D3D_SDK_VERSION || seam::FailsNow(seam::Fail::DIRECT3D_CREATE))
+        return nullptr;
     return new d3d8::CDirect3D8();
 }

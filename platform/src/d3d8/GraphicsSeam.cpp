@@ -1,9 +1,8 @@
-#include "d3d8/SeamState.h"
+#include "d3d8/GraphicsSeam.h"
 
 #include <utility>
 
 #include "d3d8/Rasterizer.h"
-#include "host/Failures.h"
 
 namespace {
 
@@ -50,13 +49,6 @@ bool ChosenDesktopMode(D3DDISPLAYMODE* mode) {
 bool SpriteFastPathOn() { return g_FastPath; }
 
 int SpriteSpanVariant() { return g_SpanVariant; }
-
-bool SeamFails(const char* op, HRESULT* hr) {
-    long result = 0;
-    if (!seam::ShouldFail(op, &result)) return false;
-    *hr = static_cast<HRESULT>(result);
-    return true;
-}
 
 void NotifyPresentedFrame(const seam::PresentedFrame& frame) {
     if (Observer()) Observer()(frame);

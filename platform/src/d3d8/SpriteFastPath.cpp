@@ -9,7 +9,7 @@
 
 #include "d3d8/PixelPipeline.h"
 #include "d3d8/Rasterizer.h"
-#include "d3d8/SeamState.h"
+#include "d3d8/GraphicsSeam.h"
 
 namespace d3d8 {
 namespace {

@@ -11,7 +11,7 @@
 #include "d3d8/DeviceAccess.h"
 #include "d3d8/PixelFormat.h"
 #include "d3dx8/FontLayout.h"
-#include "host/Failures.h"
+#include "host/FailurePoints.h"
 #include "win32/GdiFont.h"
 
 namespace d3dx {
@@ -112,8 +112,8 @@ private:
 HRESULT WINAPI D3DXCreateFont(LPDIRECT3DDEVICE8 pDevice, HFONT hFont, LPD3DXFONT* ppFont) {
     if (ppFont == nullptr) return D3DERR_INVALIDCALL;
     *ppFont = nullptr;
-    long failure = 0;
-    if (seam::ShouldFail("D3DXCreateFont", &failure)) return static_cast<HRESULT>(failure);
+    HRESULT hr;
+    if (seam::FailsNow(seam::Fail::CREATE_D3DX_FONT, &hr)) return hr;
     LOGFONTA description{};
     if (pDevice == nullptr || !gdi::FontDescription(hFont, &description))
         return D3DERR_INVALIDCALL;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "d3d8/PixelFormat.h"
-#include "d3d8/SeamState.h"
+#include "host/FailurePoints.h"
 
 namespace d3dx8 {
 namespace {
@@ -54,7 +54,7 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
                                       const RECT* pSrcRect) {
     if (!pDestFile || !pSrcSurface || DestFormat != D3DXIFF_BMP) return D3DERR_INVALIDCALL;
     HRESULT hr;
-    if (d3d8::SeamFails("D3DXSaveSurfaceToFileA", &hr)) return hr;
+    if (seam::FailsNow(seam::Fail::SAVE_SURFACE_TO_FILE, &hr)) return hr;
     D3DSURFACE_DESC desc;
     if (FAILED(pSrcSurface->GetDesc(&desc))) return D3DERR_INVALIDCALL;
     const d3d8::FormatLayout* layout = d3d8::LayoutOf(desc.Format);

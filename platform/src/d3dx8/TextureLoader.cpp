@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "d3d8/SeamState.h"
 #include "d3dx8/ImageDecoder.h"
+#include "host/FailurePoints.h"
 
 namespace d3dx8 {
 namespace {
@@ -136,7 +136,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pS
     if (ppTexture) *ppTexture = nullptr;
     if (!pDevice || !pSrcFile || !ppTexture) return D3DERR_INVALIDCALL;
     HRESULT hr;
-    if (d3d8::SeamFails("D3DXCreateTextureFromFileExA", &hr)) return hr;
+    if (seam::FailsNow(seam::Fail::CREATE_TEXTURE_FROM_FILE, &hr)) return hr;
     std::vector<BYTE> contents;
     if (!d3dx8::ReadWholeFile(pSrcFile, &contents)) return D3DERR_NOTFOUND;
     return d3dx8::CreateTextureFromMemory(pDevice, contents.data(), contents.size(), Width, Height,

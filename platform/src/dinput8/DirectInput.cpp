@@ -4,10 +4,11 @@
 
 #include <cstring>
 
-#include "dinput8/Joysticks.h"
+#include "dinput8/InputSeam.h"
 #include "dinput8/JoystickDevice.h"
+#include "dinput8/Joysticks.h"
 #include "dinput8/KeyboardDevice.h"
-#include "dinput8/Injected.h"
+#include "host/FailurePoints.h"
 
 namespace dinput8 {
 namespace {
@@ -51,12 +52,12 @@ public:
         if (pUnkOuter != nullptr) return DIERR_NOAGGREGATION;
         HRESULT hr;
         if (rguid == GUID_SysKeyboard) {
-            if (InjectedFailure("CreateDevice.Keyboard", &hr)) return hr;
+            if (seam::FailsNow(seam::Fail::CREATE_KEYBOARD, &hr)) return hr;
             *lplpDirectInputDevice = new CKeyboardDevice();
             return DI_OK;
         }
         if (!IsJoystickInstance(rguid)) return DIERR_DEVICENOTREG;
-        if (InjectedFailure("CreateDevice.Joystick", &hr)) return hr;
+        if (seam::FailsNow(seam::Fail::CREATE_JOYSTICK, &hr)) return hr;
         int index = JoystickIndexFor(rguid);
         if (index < 0) return DIERR_DEVICENOTREG;
         SDL_Joystick* joystick = SDL_JoystickOpen(index);
@@ -68,7 +69,7 @@ public:
     HRESULT EnumDevices(DWORD dwDevType, LPDIENUMDEVICESCALLBACKA lpCallback, LPVOID pvRef,
                         DWORD dwFlags) override {
         HRESULT hr;
-        if (InjectedFailure("EnumDevices", &hr)) return hr;
+        if (seam::FailsNow(seam::Fail::ENUM_DEVICES, &hr)) return hr;
         const DWORD knownFlags = DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK |
                                  DIEDFL_INCLUDEALIASES | DIEDFL_INCLUDEPHANTOMS |
                                  DIEDFL_INCLUDEHIDDEN;
@@ -113,7 +114,7 @@ HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD dwVersion, REFIID riidltf, LP
     if (ppvOut == nullptr) return DIERR_INVALIDPARAM;
     *ppvOut = nullptr;
     HRESULT hr;
-    if (dinput8::InjectedFailure("DirectInput8Create", &hr)) return hr;
+    if (seam::FailsNow(seam::Fail::DIRECT_INPUT_CREATE, &hr)) return hr;
     if (dwVersion < DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
     if (dwVersion > DIRECTINPUT_VERSION) return DIERR_BETADIRECTINPUTVERSION;
     if (!(riidltf == IID_IDirectInput8A)) return DIERR_NOINTERFACE;

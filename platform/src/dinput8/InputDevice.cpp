@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dinput8/Injected.h"
+#include "dinput8/InputSeam.h"
+#include "host/FailurePoints.h"
 #include "host/Host.h"
 
 namespace dinput8 {
@@ -18,8 +19,8 @@ bool ObjectMatches(DWORD typeId, DWORD filter) {
 
 }  // namespace
 
-CInputDevice::CInputDevice(const DeviceFailureNames& names, const DIDATAFORMAT& format)
-    : m_Names(names), m_Format(format) {
+CInputDevice::CInputDevice(const DeviceFailurePoints& failures, const DIDATAFORMAT& format)
+    : m_Failures(failures), m_Format(format) {
     ++LiveObjects();
 }
 
@@ -44,7 +45,7 @@ ULONG CInputDevice::Release() {
 
 HRESULT CInputDevice::GetCapabilities(LPDIDEVCAPS lpDIDevCaps) {
     HRESULT hr;
-    if (InjectedFailure("GetCapabilities", &hr)) return hr;
+    if (seam::FailsNow(seam::Fail::GET_CAPABILITIES, &hr)) return hr;
     if (lpDIDevCaps == nullptr || lpDIDevCaps->dwSize != sizeof(DIDEVCAPS)) return DIERR_INVALIDPARAM;
     std::memset(lpDIDevCaps, 0, sizeof(DIDEVCAPS));
     lpDIDevCaps->dwSize = sizeof(DIDEVCAPS);
@@ -56,7 +57,7 @@ HRESULT CInputDevice::GetCapabilities(LPDIDEVCAPS lpDIDevCaps) {
 HRESULT CInputDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA lpCallback, LPVOID pvRef,
                                   DWORD dwFlags) {
     HRESULT hr;
-    if (InjectedFailure("EnumObjects", &hr)) return hr;
+    if (seam::FailsNow(seam::Fail::ENUM_OBJECTS, &hr)) return hr;
     if (lpCallback == nullptr) return DIERR_INVALIDPARAM;
     int count = ObjectCount();
     for (int i = 0; i < count; ++i) {
@@ -75,8 +76,10 @@ HRESULT CInputDevice::GetProperty(REFGUID rguidProp, LPDIPROPHEADER pdiph) {
 
 HRESULT CInputDevice::SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) {
     HRESULT hr;
-    if (rguidProp == DIPROP_RANGE && InjectedFailure("SetProperty.Range", &hr)) return hr;
-    if (rguidProp == DIPROP_AXISMODE && InjectedFailure("SetProperty.AxisMode", &hr)) return hr;
+    if (rguidProp == DIPROP_RANGE && seam::FailsNow(seam::Fail::SET_PROPERTY_RANGE, &hr))
+        return hr;
+    if (rguidProp == DIPROP_AXISMODE && seam::FailsNow(seam::Fail::SET_PROPERTY_AXIS_MODE, &hr))
+        return hr;
     if (pdiph == nullptr || pdiph->dwHeaderSize != sizeof(DIPROPHEADER)) return DIERR_INVALIDPARAM;
     return SetDeviceProperty(rguidProp, *pdiph);
 }
@@ -87,7 +90,7 @@ HRESULT CInputDevice::SetDeviceProperty(REFGUID, const DIPROPHEADER&) { return D
 
 HRESULT CInputDevice::Acquire() {
     HRESULT hr;
-    if (InjectedFailure(m_Names.acquire, &hr)) return hr;
+    if (seam::FailsNow(m_Failures.acquire, &hr)) return hr;
     if (!m_FormatSet) return DIERR_INVALIDPARAM;
     host::PumpEventsForRead(m_LastRead);
     if (!IsAttached()) {
@@ -112,7 +115,7 @@ HRESULT CInputDevice::Unacquire() {
 
 HRESULT CInputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
     HRESULT hr;
-    if (InjectedFailure(m_Names.getDeviceState, &hr)) return hr;
+    if (seam::FailsNow(m_Failures.getDeviceState, &hr)) return hr;
     if (lpvData == nullptr || !m_FormatSet || cbData != m_Format.dwDataSize) return DIERR_INVALIDPARAM;
     hr = CheckAcquired();
     if (hr != DI_OK) return hr;
@@ -123,7 +126,7 @@ HRESULT CInputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
 
 HRESULT CInputDevice::Poll() {
     HRESULT hr;
-    if (InjectedFailure(m_Names.poll, &hr)) return hr;
+    if (seam::FailsNow(m_Failures.poll, &hr)) return hr;
     hr = CheckAcquired();
     if (hr != DI_OK) return hr;
     return Update();
@@ -131,7 +134,7 @@ HRESULT CInputDevice::Poll() {
 
 HRESULT CInputDevice::SetDataFormat(LPCDIDATAFORMAT lpdf) {
     HRESULT hr;
-    if (InjectedFailure(m_Names.setDataFormat, &hr)) return hr;
+    if (seam::FailsNow(m_Failures.setDataFormat, &hr)) return hr;
     if (lpdf == nullptr) return DIERR_INVALIDPARAM;
     if (m_Acquired) return DIERR_ACQUIRED;
     // Only the device's own predefined format is laid out by us.
@@ -142,7 +145,7 @@ HRESULT CInputDevice::SetDataFormat(LPCDIDATAFORMAT lpdf) {
 
 HRESULT CInputDevice::SetCooperativeLevel(HWND hwnd, DWORD dwFlags) {
     HRESULT hr;
-    if (InjectedFailure(m_Names.setCooperativeLevel, &hr)) return hr;
+    if (seam::FailsNow(m_Failures.setCooperativeLevel, &hr)) return hr;
     const DWORD known = DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND |
                         DISCL_NOWINKEY;
     if ((dwFlags & ~known) != 0 || !ExactlyOneOf(dwFlags, DISCL_EXCLUSIVE, DISCL_NONEXCLUSIVE) ||

@@ -6,15 +6,21 @@
 
 #include <dinput.h>
 
+#include "seam/FailurePoints.h"
+
 namespace dinput8 {
 
-// Names of a device kind's failure points (see seam/InputSeam.h).
-struct DeviceFailureNames {
-    const char* setDataFormat;
-    const char* setCooperativeLevel;
-    const char* acquire;
-    const char* getDeviceState;
-    const char* poll;
+// The identity every COM object answers to.
+inline const GUID IID_IUNKNOWN = {0x00000000, 0x0000, 0x0000,
+                                  {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// A device kind's failure points.
+struct DeviceFailurePoints {
+    seam::FailurePoint setDataFormat;
+    seam::FailurePoint setCooperativeLevel;
+    seam::FailurePoint acquire;
+    seam::FailurePoint getDeviceState;
+    seam::FailurePoint poll;
 };
 
 class CInputDevice : public IDirectInputDevice8A {
@@ -37,7 +43,7 @@ public:
     HRESULT Poll() override;
 
 protected:
-    CInputDevice(const DeviceFailureNames& names, const DIDATAFORMAT& format);
+    CInputDevice(const DeviceFailurePoints& failures, const DIDATAFORMAT& format);
     virtual ~CInputDevice();
 
     virtual bool IsAttached() const = 0;
@@ -63,7 +69,7 @@ private:
     // DI_OK while still acquired; otherwise why not, unacquiring a lost device.
     HRESULT CheckAcquired();
 
-    const DeviceFailureNames& m_Names;
+    const DeviceFailurePoints& m_Failures;
     const DIDATAFORMAT& m_Format;
     ULONG m_RefCount = 1;
     bool m_FormatSet = false;

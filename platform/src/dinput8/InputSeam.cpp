@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dinput8/Injected.h"
+#include "dinput8/InputSeam.h"
 #include "dinput8/Joysticks.h"
 #include "dinput8/KeyCodes.h"
 #include "host/Host.h"

@@ -6,15 +6,18 @@
 #include <cstring>
 #include <iterator>
 
-#include "dinput8/Injected.h"
+#include "dinput8/InputSeam.h"
 #include "dinput8/Joysticks.h"
 
 namespace dinput8 {
 namespace {
 
-const DeviceFailureNames JOYSTICK_FAILURES = {
-    "SetDataFormat.Joystick", "SetCooperativeLevel.Joystick", "Acquire.Joystick",
-    "GetDeviceState.Joystick", "Poll.Joystick",
+const DeviceFailurePoints JOYSTICK_FAILURES = {
+    seam::Fail::SET_DATA_FORMAT_JOYSTICK,
+    seam::Fail::SET_COOPERATIVE_LEVEL_JOYSTICK,
+    seam::Fail::ACQUIRE_JOYSTICK,
+    seam::Fail::GET_DEVICE_STATE_JOYSTICK,
+    seam::Fail::POLL_JOYSTICK,
 };
 
 const char* const AXIS_NAMES[CJoystickDevice::AXES] = {

@@ -3,16 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dinput8/Injected.h"
+#include "dinput8/InputSeam.h"
 #include "dinput8/KeyCodes.h"
 #include "host/Host.h"
 
 namespace dinput8 {
 namespace {
 
-const DeviceFailureNames KEYBOARD_FAILURES = {
-    "SetDataFormat.Keyboard", "SetCooperativeLevel.Keyboard", "Acquire.Keyboard",
-    "GetDeviceState.Keyboard", "Poll.Keyboard",
+const DeviceFailurePoints KEYBOARD_FAILURES = {
+    seam::Fail::SET_DATA_FORMAT_KEYBOARD,
+    seam::Fail::SET_COOPERATIVE_LEVEL_KEYBOARD,
+    seam::Fail::ACQUIRE_KEYBOARD,
+    seam::Fail::GET_DEVICE_STATE_KEYBOARD,
+    seam::Fail::POLL_KEYBOARD,
 };
 
 const char* NameOfCode(BYTE code) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "PlatformSeam.h"
-#include "host/Failures.h"
+#include "host/FailurePoints.h"
 #include "win32/KernelObjects.h"
 #include "win32/LastError.h"
 
@@ -89,8 +89,7 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD byte
         win32::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    long ignored = 0;
-    if (seam::ShouldFail("ReadFile", &ignored)) {
+    if (seam::FailsNow(seam::Fail::READ_FILE)) {
         win32::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "host/Failures.h"
+#include "host/FailurePoints.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientat
                          DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
                          DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
                          DWORD iPitchAndFamily, LPCSTR pszFaceName) {
-    long ignored = 0;
-    if (seam::ShouldFail("CreateFontA", &ignored)) return nullptr;
+    if (seam::FailsNow(seam::Fail::CREATE_FONT)) return nullptr;
 
     auto record = std::make_unique<LOGFONTA>();
     record->lfHeight = cHeight;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/Failures.h"
+#include "host/FailurePoints.h"
 #include "win32/KernelObjects.h"
 #include "win32/LastError.h"
 
@@ -171,8 +171,7 @@ HANDLE Hold(int fd) {
 }  // namespace
 
 HANDLE WINAPI OpenMutexA(DWORD, BOOL, LPCSTR name) {
-    long failure = 0;
-    if (seam::ShouldFail("OpenMutexA", &failure)) {
+    if (seam::FailsNow(seam::Fail::OPEN_MUTEX)) {
         win32::SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
@@ -190,8 +189,7 @@ HANDLE WINAPI OpenMutexA(DWORD, BOOL, LPCSTR name) {
 }
 
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
-    long failure = 0;
-    if (seam::ShouldFail("CreateMutexA", &failure)) {
+    if (seam::FailsNow(seam::Fail::CREATE_MUTEX)) {
         win32::SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }

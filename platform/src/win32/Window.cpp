@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/Failures.h"
+#include "host/FailurePoints.h"
 #include "host/Host.h"
 #include "win32/Activation.h"
 #include "win32/AnsiText.h"
@@ -93,8 +93,7 @@ int ScreenSize(int index) {
 
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    long failure = 0;
-    if (seam::ShouldFail("CreateWindowExA", &failure)) return nullptr;
+    if (seam::FailsNow(seam::Fail::CREATE_WINDOW)) return nullptr;
     win32::WindowClass* windowClass = win32::FindClass(className);
     if (windowClass == nullptr) {
         win32::SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

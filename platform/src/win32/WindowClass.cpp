@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "host/Failures.h"
+#include "host/FailurePoints.h"
 #include "win32/LastError.h"
 #include "win32/WindowTable.h"
 
@@ -15,8 +15,7 @@ const HCURSOR ARROW_CURSOR = reinterpret_cast<HCURSOR>(std::uintptr_t{0x10004});
 }  // namespace
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass) {
-    long failure = 0;
-    if (seam::ShouldFail("RegisterClassExA", &failure)) return 0;
+    if (seam::FailsNow(seam::Fail::REGISTER_CLASS)) return 0;
     if (wndClass == nullptr || wndClass->cbSize != sizeof(WNDCLASSEXA) ||
         wndClass->lpfnWndProc == nullptr || wndClass->lpszClassName == nullptr) {
         win32::SetLastError(ERROR_INVALID_PARAMETER);

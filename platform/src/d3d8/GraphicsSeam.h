@@ -17,8 +17,4 @@ int SpriteSpanVariant();
 
 void NotifyPresentedFrame(const seam::PresentedFrame& frame);
 
-// True when the failure seam fails the operation `op` now; *hr is then its
-// result.
-bool SeamFails(const char* op, HRESULT* hr);
-
 }  // namespace d3d8
