@@ -112,16 +112,19 @@ int CBmp::ReadBitmap(std::FILE* file) {
 }
 
 // The two layouts the framework was written for: bottom-up, uncompressed,
-// 24 bits straight after the headers, or 8 bits behind a full palette.
+// 24 bits straight after the 40-byte info header, or 8 bits behind a full
+// palette there. A longer header would put its own bytes in the rows.
 bool CBmp::FitsTrueColorPath() const {
     const BITMAPINFOHEADER& header = m_Info.bmiHeader;
     return header.biBitCount == TRUE_COLOR_BITS && header.biCompression == BI_RGB &&
-           !m_TopDown && (long long)m_FileHeader.bfSize > TRUE_COLOR_DATA_OFFSET;
+           header.biSize == INFO_HEADER_BYTES && !m_TopDown &&
+           (long long)m_FileHeader.bfSize > TRUE_COLOR_DATA_OFFSET;
 }
 
 bool CBmp::FitsPalettePath() const {
     const BITMAPINFOHEADER& header = m_Info.bmiHeader;
-    return header.biBitCount == PALETTE_BITS && header.biCompression == BI_RGB && !m_TopDown &&
+    return header.biBitCount == PALETTE_BITS && header.biCompression == BI_RGB &&
+           header.biSize == INFO_HEADER_BYTES && !m_TopDown &&
            (header.biClrUsed == 0 || header.biClrUsed == (DWORD)PALETTE_ENTRIES) &&
            m_FileHeader.bfSize > m_FileHeader.bfOffBits;
 }

@@ -25,8 +25,10 @@ for target in $targets; do
   cp -r "tests/fuzz/corpus/$name/." "$work/corpus/" 2>/dev/null || true
   cp -r "$scratch/seeds/$name/." "$work/corpus/" 2>/dev/null || true
   echo "fuzzing $name for ${seconds}s on $(ls "$work/corpus" | wc -l) seeds"
-  (cd "$work" && "$OLDPWD/build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" \
-     -rss_limit_mb=2048 -print_final_stats=1 corpus >log 2>&1; echo $? >status) &
+  (cd "$work"; status=0
+   "$OLDPWD/build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+     -print_final_stats=1 corpus >log 2>&1 || status=$?
+   echo $status >status) &
 done
 wait
 
