@@ -9,8 +9,8 @@
 
 #include "D3dTestDevice.h"
 #include "d3d8/Presenter.h"
-#include "host/Host.h"
 #include "tests/support/SeamReset.h"
+#include "win32/WindowTable.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         testsupport::ResetSeam();
     }
 
-    SDL_Surface* Screen() { return SDL_GetWindowSurface(host::SdlWindow(m_hWnd)); }
+    SDL_Surface* Screen() { return SDL_GetWindowSurface(win32::SdlWindow(m_hWnd)); }
 
     Uint32 ScreenPixel(int x, int y) {
         SDL_Surface* s = Screen();
@@ -115,8 +115,8 @@ TEST_F(D3dPresentTest, EveryBackBufferFormatShowsItsOwnColours) {
 // the next frame.
 TEST_F(D3dPresentTest, ARemadeWindowSurfaceTakesTheNextFrame) {
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
-    SDL_SetWindowSize(host::SdlWindow(m_hWnd), 320, 240);
-    SDL_SetWindowSize(host::SdlWindow(m_hWnd), 640, 480);
+    SDL_SetWindowSize(win32::SdlWindow(m_hWnd), 320, 240);
+    SDL_SetWindowSize(win32::SdlWindow(m_hWnd), 640, 480);
     const D3DRECT all = {0, 0, 640, 480};
     m_pDevice->Clear(1, &all, D3DCLEAR_TARGET, 0xff00ff00, 1.0f, 0);
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
@@ -126,7 +126,7 @@ TEST_F(D3dPresentTest, ARemadeWindowSurfaceTakesTheNextFrame) {
 }
 
 TEST_F(D3dPresentTest, ScaledToAClientAreaOfAnotherSize) {
-    SDL_SetWindowSize(host::SdlWindow(m_hWnd), 1280, 480);
+    SDL_SetWindowSize(win32::SdlWindow(m_hWnd), 1280, 480);
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
     ASSERT_EQ(1280, Screen()->w);
     EXPECT_EQ(0xff0000u, ScreenPixel(0, 240));
@@ -158,7 +158,7 @@ TEST_F(D3dPresentTest, FullScreenResetTakesTheWindowToFullScreenAndBack) {
     D3DPRESENT_PARAMETERS full = d3dtest::WindowedParams(D3DFMT_A8R8G8B8);
     full.Windowed = FALSE;
     ASSERT_EQ(D3D_OK, m_pDevice->Reset(&full));
-    SDL_Window* window = host::SdlWindow(m_hWnd);
+    SDL_Window* window = win32::SdlWindow(m_hWnd);
     // A window over the whole display (the offscreen host has no borders to
     // take away; the Xvfb check sees those).
     SDL_Rect bounds;

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "PlatformSeam.h"
-#include "host/Host.h"
+#include "host/KeyState.h"
 #include "tests/support/SeamReset.h"
+#include "win32/WindowTable.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(Win32WindowTest, FrameMetricsGiveTheBackBufferAsClientArea) {
     EXPECT_EQ(client.right, 640);
     EXPECT_EQ(client.bottom, 480);
     int sdlWidth = 0, sdlHeight = 0;
-    SDL_GetWindowSize(host::SdlWindow(hWnd), &sdlWidth, &sdlHeight);
+    SDL_GetWindowSize(win32::SdlWindow(hWnd), &sdlWidth, &sdlHeight);
     EXPECT_EQ(sdlWidth, 640);
     EXPECT_EQ(sdlHeight, 480);
 }
@@ -144,7 +145,7 @@ TEST_F(Win32WindowTest, TitlesInTheProgramsCodePageReachSdlAsUtf8) {
                                 nullptr, nullptr, nullptr);
     ASSERT_NE(hWnd, nullptr);
     m_Windows.push_back(hWnd);
-    EXPECT_STREQ(SDL_GetWindowTitle(host::SdlWindow(hWnd)), "\xe8\xb5\xb0\xe3\x82\x8b");
+    EXPECT_STREQ(SDL_GetWindowTitle(win32::SdlWindow(hWnd)), "\xe8\xb5\xb0\xe3\x82\x8b");
 }
 
 TEST_F(Win32WindowTest, ScreenSizeComesFromTheDisplayOrTheSeam) {

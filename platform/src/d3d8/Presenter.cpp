@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/Host.h"
+#include "win32/WindowTable.h"
 
 namespace d3d8 {
 namespace {
@@ -82,11 +82,8 @@ SDL_Rect FitRect(int srcW, int srcH, int dstW, int dstH) {
 }
 
 HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) {
-    SDL_Window* window = hWnd ? host::SdlWindow(hWnd) : nullptr;
+    SDL_Window* window = hWnd ? win32::SdlWindow(hWnd) : nullptr;
     if (!window) return D3D_OK;
-    // Frames go through the window surface in memory; no OpenGL is loaded.
-    static const bool s_Hinted = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    (void)s_Hinted;
     SDL_Surface* screen = SDL_GetWindowSurface(window);
     SDL_Surface* source = SourceView(backBuffer);
     if (!screen || !source) return D3DERR_DEVICELOST;
@@ -115,7 +112,7 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
 void SetWindowFullScreen(HWND hWnd, bool fullScreen) {
     static SDL_Window* s_pSavedWindow = nullptr;
     static SDL_Rect s_SavedPlace = {};
-    SDL_Window* window = hWnd ? host::SdlWindow(hWnd) : nullptr;
+    SDL_Window* window = hWnd ? win32::SdlWindow(hWnd) : nullptr;
     if (!window) return;
     if (fullScreen) {
         SDL_Rect bounds;

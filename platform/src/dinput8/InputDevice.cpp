@@ -5,7 +5,9 @@
 
 #include "dinput8/InputSeam.h"
 #include "host/FailurePoints.h"
-#include "host/Host.h"
+#include "win32/Activation.h"
+#include "win32/EventPump.h"
+#include "win32/WindowTable.h"
 
 namespace dinput8 {
 namespace {
@@ -92,7 +94,7 @@ HRESULT CInputDevice::Acquire() {
     HRESULT hr;
     if (seam::FailsNow(m_Failures.acquire, &hr)) return hr;
     if (!m_FormatSet) return DIERR_INVALIDPARAM;
-    host::PumpEventsForRead(m_LastRead);
+    win32::PumpEventsForRead(m_LastRead);
     if (!IsAttached()) {
         m_Acquired = false;
         return DIERR_UNPLUGGED;
@@ -120,7 +122,7 @@ HRESULT CInputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
     hr = CheckAcquired();
     if (hr != DI_OK) return hr;
     ReadState(lpvData);
-    m_LastRead = host::PumpCount();
+    m_LastRead = win32::PumpCount();
     return DI_OK;
 }
 
@@ -155,7 +157,7 @@ HRESULT CInputDevice::SetCooperativeLevel(HWND hwnd, DWORD dwFlags) {
     if ((dwFlags & DISCL_EXCLUSIVE) && (dwFlags & DISCL_BACKGROUND) && RefusesExclusiveBackground()) {
         return DIERR_UNSUPPORTED;
     }
-    if (host::SdlWindow(hwnd) == nullptr) return E_HANDLE;
+    if (win32::SdlWindow(hwnd) == nullptr) return E_HANDLE;
     m_hWnd = hwnd;
     m_CooperativeFlags = dwFlags;
     return DI_OK;
@@ -171,12 +173,12 @@ HRESULT CInputDevice::GetDeviceInfo(LPDIDEVICEINSTANCEA pdidi) {
 
 bool CInputDevice::HasForeground() const {
     if ((m_CooperativeFlags & DISCL_FOREGROUND) == 0) return true;
-    return m_hWnd != nullptr && host::ActiveWindow() == m_hWnd;
+    return m_hWnd != nullptr && win32::ActiveWindow() == m_hWnd;
 }
 
 HRESULT CInputDevice::CheckAcquired() {
     if (!m_Acquired) return DIERR_NOTACQUIRED;
-    host::PumpEventsForRead(m_LastRead);
+    win32::PumpEventsForRead(m_LastRead);
     if (!IsAttached() || !HasForeground()) {
         m_Acquired = false;
         return DIERR_INPUTLOST;

@@ -10,8 +10,9 @@
 #include "dinput8/InputSeam.h"
 #include "dinput8/Joysticks.h"
 #include "dinput8/KeyCodes.h"
-#include "host/Host.h"
+#include "host/KeyState.h"
 #include "seam/HostSeam.h"
+#include "win32/EventPump.h"
 
 namespace seam {
 namespace {
@@ -73,7 +74,7 @@ HWND OpenInputWindow() {
 
 int HoldKeys(const unsigned char state[dinput8::KEY_CODE_COUNT]) {
     // Against the keys as the pump has them now, which a focus loss clears.
-    host::PumpEvents();
+    win32::PumpEvents();
     const Uint8* keys = host::KeyScancodes();
     for (const dinput8::KeyMapping& key : dinput8::KeyMap()) {
         if (keys[key.scancode] && !(state[key.code] & 0x80)) InjectKey(key.scancode, false);
@@ -101,7 +102,7 @@ int AttachJoystick(int axes, int buttons, int hats) {
         return -1;
     }
     Pads().push_back({SDL_JoystickInstanceID(handle), handle});
-    host::InputInjected();
+    win32::InputInjected();
     return static_cast<int>(Pads().size()) - 1;
 }
 
@@ -111,7 +112,7 @@ int DetachJoystick(int pad) {
     VirtualPad& entry = Pads()[pad];
     SDL_JoystickClose(handle);
     entry.handle = nullptr;
-    host::InputInjected();
+    win32::InputInjected();
     int index = DeviceIndexOf(entry.id);
     return index < 0 ? -1 : Result(SDL_JoystickDetachVirtual(index));
 }
@@ -125,21 +126,21 @@ int SetJoystickAxis(int pad, int axis, int value) {
     SDL_Joystick* handle = Handle(pad);
     if (handle == nullptr) return -1;
     auto raw = static_cast<Sint16>(std::clamp(value, -32768, 32767));
-    host::InputInjected();
+    win32::InputInjected();
     return Result(SDL_JoystickSetVirtualAxis(handle, axis, raw));
 }
 
 int SetJoystickButton(int pad, int button, bool down) {
     SDL_Joystick* handle = Handle(pad);
     if (handle == nullptr) return -1;
-    host::InputInjected();
+    win32::InputInjected();
     return Result(SDL_JoystickSetVirtualButton(handle, button, down ? SDL_PRESSED : SDL_RELEASED));
 }
 
 int SetJoystickHat(int pad, int hat, int directions) {
     SDL_Joystick* handle = Handle(pad);
     if (handle == nullptr) return -1;
-    host::InputInjected();
+    win32::InputInjected();
     return Result(SDL_JoystickSetVirtualHat(handle, hat, static_cast<Uint8>(directions)));
 }
 

@@ -5,7 +5,7 @@
 
 #include "dinput8/InputSeam.h"
 #include "dinput8/KeyCodes.h"
-#include "host/Host.h"
+#include "host/KeyState.h"
 
 namespace dinput8 {
 namespace {

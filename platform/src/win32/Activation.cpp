@@ -1,21 +1,30 @@
 #include "win32/Activation.h"
 
-#include "host/Host.h"
+#include "host/KeyState.h"
+
+namespace {
+
+HWND g_ActiveWindow = nullptr;
+
+}  // namespace
 
 namespace win32 {
 
+HWND ActiveWindow() { return g_ActiveWindow; }
+
 void Activate(HWND hWnd) {
-    HWND previous = host::ActiveWindow();
+    HWND previous = g_ActiveWindow;
     if (previous == hWnd) return;
-    host::SetActiveWindow(hWnd);
+    g_ActiveWindow = hWnd;
     if (previous != nullptr)
         SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hWnd));
     SendMessageA(hWnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
 }
 
 void Deactivate(HWND hWnd, bool notify) {
-    if (host::ActiveWindow() != hWnd) return;
-    host::SetActiveWindow(nullptr);
+    if (g_ActiveWindow != hWnd) return;
+    g_ActiveWindow = nullptr;
+    host::ClearKeys();
     if (notify) SendMessageA(hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/Host.h"
 #include "win32/AnsiText.h"
+#include "win32/WindowTable.h"
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR text, LPCSTR caption, UINT) {
     if (text == nullptr) text = "";
@@ -11,7 +12,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR text, LPCSTR caption, UINT) {
     const std::string title = win32::AnsiToUtf8(caption);
     const std::string message = win32::AnsiToUtf8(text);
     if (host::HasDisplay()) {
-        SDL_Window* owner = host::SdlWindow(hWnd);
+        SDL_Window* owner = win32::SdlWindow(hWnd);
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(),
                                      owner) == 0)
             return IDOK;

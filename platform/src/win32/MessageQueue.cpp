@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "host/Host.h"
+#include "win32/EventPump.h"
 #include "win32/LastError.h"
 #include "win32/WindowTable.h"
 
@@ -70,18 +70,18 @@ LRESULT CallWindow(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last, UINT removeMsg) {
     if (msg == nullptr) return FALSE;
-    host::PumpEvents();
+    win32::PumpEvents();
     return win32::TakeMessage(msg, hWnd, first, last, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last) {
     if (msg == nullptr) return -1;
     for (;;) {
-        host::PumpEvents();
+        win32::PumpEvents();
         if (win32::TakeMessage(msg, hWnd, first, last, true))
             return msg->message == WM_QUIT ? 0 : 1;
         // Blocks as Windows does, without spinning; wakes for the next event.
-        host::WaitForEvent();
+        win32::WaitForEvent();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/FailurePoints.h"
+#include "host/Hooks.h"
 #include "host/Host.h"
 #include "win32/Activation.h"
 #include "win32/AnsiText.h"
@@ -188,7 +189,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND WINAPI GetDesktopWindow() { return DESKTOP_WINDOW; }
 
-HWND WINAPI GetActiveWindow() { return host::ActiveWindow(); }
+HWND WINAPI GetActiveWindow() { return win32::ActiveWindow(); }
 
 int WINAPI GetSystemMetrics(int index) {
     switch (index) {

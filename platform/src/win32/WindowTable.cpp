@@ -64,6 +64,11 @@ Window* FindWindow(HWND hWnd) {
     return it == windows.end() ? nullptr : it->second.get();
 }
 
+SDL_Window* SdlWindow(HWND hWnd) {
+    Window* window = FindWindow(hWnd);
+    return window == nullptr ? nullptr : window->sdl;
+}
+
 Window* FindWindowBySdlId(Uint32 id) {
     for (const auto& [handle, window] : State().windows)
         if (window->sdl != nullptr && SDL_GetWindowID(window->sdl) == id) return window.get();

@@ -48,6 +48,8 @@ bool RemoveClass(LPCSTR name, HINSTANCE instance);
 bool ClassInUse(LPCSTR name);
 
 Window* FindWindow(HWND hWnd);
+// The SDL window behind a live window handle, or null.
+SDL_Window* SdlWindow(HWND hWnd);
 Window* FindWindowBySdlId(Uint32 id);
 // The most recently created window that still exists, or null.
 Window* NewestWindow();

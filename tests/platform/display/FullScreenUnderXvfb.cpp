@@ -9,7 +9,7 @@
 
 #include "../D3dTestDevice.h"
 #include "PlatformSeam.h"
-#include "host/Host.h"
+#include "win32/WindowTable.h"
 
 // Last: Xlib's macros (None, Bool, ...) would clash with the names above.
 #include <X11/Xlib.h>
@@ -84,7 +84,7 @@ TEST(FullScreenUnderXvfb, ResetToFullScreenAndBack) {
 
     ASSERT_EQ(D3D_OK, device->Reset(&windowed));
     PumpAndPresent(device);
-    SDL_Window* window = host::SdlWindow(hWnd);
+    SDL_Window* window = win32::SdlWindow(hWnd);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(640, w);
