@@ -16,7 +16,7 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/GameText.h"
-#include "tests/platform/D3dTestDevice.h"
+#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

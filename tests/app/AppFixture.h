@@ -8,8 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <optional>
 
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "PlatformSeam.h"
 #include "app/App.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SeamReset.h"
 
 // Starts `app` as WinMain does, with an empty command line; returns Create's
@@ -40,32 +40,24 @@ protected:
         // g_App keeps its window class until the process ends; a test that
         // ran it earlier in this process must not refuse the next Create.
         UnregisterClassA("TovakClass", GetModuleHandleA(nullptr));
-        m_WorkDir = MakeDirectory();
-        ASSERT_EQ(chdir(m_WorkDir.c_str()), 0);
+        m_WorkDir.emplace("app-test");
+        ASSERT_EQ(chdir(m_WorkDir->Path().c_str()), 0);
         NewSession();
     }
     void TearDown() override {
         testsupport::ResetSeam();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_RuntimeDir, ignored);
+        m_RuntimeDir.reset();
         ASSERT_EQ(chdir("/"), 0);
-        std::filesystem::remove_all(m_WorkDir, ignored);
+        m_WorkDir.reset();
     }
 
     // A fresh runtime directory stands for a fresh session: the instance
     // mutex a Create took stays held until the process ends.
     void NewSession() {
-        std::error_code ignored;
-        if (!m_RuntimeDir.empty()) std::filesystem::remove_all(m_RuntimeDir, ignored);
-        m_RuntimeDir = MakeDirectory();
-        setenv("XDG_RUNTIME_DIR", m_RuntimeDir.c_str(), 1);
+        m_RuntimeDir.emplace("app-test");
+        setenv("XDG_RUNTIME_DIR", m_RuntimeDir->Path().c_str(), 1);
     }
 
-    static std::string MakeDirectory() {
-        char pattern[] = "/tmp/tovak-app-test-XXXXXX";
-        return mkdtemp(pattern) != nullptr ? pattern : "";
-    }
-
-    std::string m_WorkDir;
-    std::string m_RuntimeDir;
+    std::optional<testsupport::CScratchFolder> m_WorkDir;
+    std::optional<testsupport::CScratchFolder> m_RuntimeDir;
 };

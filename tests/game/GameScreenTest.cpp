@@ -20,9 +20,9 @@
 #include "tests/game/GameKeys.h"
 #include "tests/game/ProgramStart.h"
 #include "tests/gfx/ImageFiles.h"
-#include "tests/gfx/ScratchFolder.h"
-#include "tests/platform/D3dTestDevice.h"
-#include "tests/platform/TextTestDevice.h"
+#include "tests/support/D3dTestDevice.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextTestDevice.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ std::string ReadLog() {
 // key the slot keeps for its reloads. The bitmaps' top-left pixels are
 // neither white nor black, so a key taken from the bitmap would show.
 TEST(GameTexturesTest, LoadsHoleFloorAndRunnerWithTheirKeys) {
-    testfiles::CScratchFolder folder;
+    testsupport::CScratchWorkingFolder folder;
     std::filesystem::create_directories("bmp");
     for (const char* name : {"bmp/map1.bmp", "bmp/map0.bmp", "bmp/player.bmp"})
         testfiles::WriteBytes(name, testfiles::MakeBmp24(4, 4, [](int, int) { return 0x336699u; }));

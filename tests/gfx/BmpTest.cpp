@@ -6,7 +6,7 @@
 
 #include "tests/gfx/BitmapLayouts.h"
 #include "tests/gfx/ImageFiles.h"
-#include "tests/gfx/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace testfiles;
 
@@ -20,7 +20,7 @@ protected:
         WriteBytes(FILE_NAME, bytes);
         return m_Bmp.LoadBmp(FILE_NAME);
     }
-    CScratchFolder m_Folder;
+    testsupport::CScratchWorkingFolder m_Folder;
     CBmp m_Bmp;
 };
 

@@ -10,8 +10,8 @@
 
 #include "gfx/Dx8Draw.h"
 #include "tests/gfx/ImageFiles.h"
-#include "tests/gfx/ScratchFolder.h"
-#include "tests/platform/D3dTestDevice.h"
+#include "tests/support/D3dTestDevice.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace testdevice {
 
@@ -51,7 +51,7 @@ protected:
         return frame[(size_t)y * BACK_BUFFER_WIDTH + x];
     }
 
-    testfiles::CScratchFolder m_Folder;
+    testsupport::CScratchWorkingFolder m_Folder;
     // Declared before the draw object, so its textures go first.
     d3dtest::TestDevice m_Device;
     D3DDISPLAYMODE m_Mode = {1280, 1024, 60, D3DFMT_X8R8G8B8};

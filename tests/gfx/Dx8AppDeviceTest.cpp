@@ -10,7 +10,7 @@
 
 #include "gfx/Dx8Draw.h"
 #include "tests/gfx/ImageFiles.h"
-#include "tests/gfx/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SeamReset.h"
 
 namespace {
@@ -51,7 +51,7 @@ protected:
         g_Draw.SetRenderTargetUsable(false);
     }
     static std::string Log() { return testfiles::ReadText("DEBUG.TXT"); }
-    testfiles::CScratchFolder m_Folder;
+    testsupport::CScratchWorkingFolder m_Folder;
 };
 
 void ExpectBlock(const D3DPRESENT_PARAMETERS& p, D3DFORMAT format, BOOL windowed) {

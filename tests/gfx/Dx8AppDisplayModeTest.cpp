@@ -10,7 +10,7 @@
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"
 #include "tests/gfx/ImageFiles.h"
-#include "tests/gfx/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SeamReset.h"
 
 using namespace testfiles;
@@ -99,7 +99,7 @@ protected:
         return seam::CallCount(seam::Fail::RESET.For(format));
     }
 
-    CScratchFolder m_Folder;
+    testsupport::CScratchWorkingFolder m_Folder;
     CSwitchApp m_App;
     std::string m_Floor;
     std::string m_Hole;

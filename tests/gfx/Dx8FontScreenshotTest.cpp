@@ -8,7 +8,7 @@
 
 #include "gfx/Bmp.h"
 #include "gfx/Dx8Font.h"
-#include "tests/platform/D3dTestDevice.h"
+#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

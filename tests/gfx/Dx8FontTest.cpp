@@ -6,9 +6,9 @@
 
 #include "PlatformSeam.h"
 #include "gfx/Dx8Font.h"
-#include "tests/gfx/ScratchFolder.h"
-#include "tests/platform/TextTestDevice.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SeamReset.h"
+#include "tests/support/TextTestDevice.h"
 #include "win32/GdiFont.h"
 
 namespace {
@@ -28,7 +28,7 @@ class Dx8Font : public ::testing::Test {
 protected:
     void SetUp() override { testsupport::ResetSeam(); }
     void TearDown() override { testsupport::ResetSeam(); }
-    testfiles::CScratchFolder m_Folder;
+    testsupport::CScratchWorkingFolder m_Folder;
     CTextTestDevice device{D3DFMT_A8R8G8B8, 4};
 };
 

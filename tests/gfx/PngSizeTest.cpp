@@ -6,7 +6,7 @@
 
 
 #include "tests/gfx/ImageFiles.h"
-#include "tests/gfx/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace testfiles;
 
@@ -20,7 +20,7 @@ protected:
         WriteBytes(FILE_NAME, bytes);
         return GetPngSize(FILE_NAME, &m_Width, &m_Height);
     }
-    CScratchFolder m_Folder;
+    testsupport::CScratchWorkingFolder m_Folder;
     LONG m_Width = -7;
     LONG m_Height = -7;
 };

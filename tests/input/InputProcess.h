@@ -14,6 +14,7 @@
 #include <string>
 
 #include "PlatformSeam.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace input_test {
 
@@ -23,12 +24,13 @@ void RunInOwnProcess(Body body) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        char dir[] = "/tmp/tovak-input-XXXXXX";
-        if (mkdtemp(dir) == nullptr || chdir(dir) != 0) _exit(2);
-        seam::UseHost(seam::Host::OFFSCREEN);
-        body();
-        std::remove("DEBUG.TXT");
-        if (chdir("/") != 0 || rmdir(dir) != 0) std::perror(dir);
+        {
+            testsupport::CScratchFolder dir("input");
+            if (dir.Path().empty() || chdir(dir.Path().c_str()) != 0) _exit(2);
+            seam::UseHost(seam::Host::OFFSCREEN);
+            body();
+            if (chdir("/") != 0) std::perror("/");
+        }
         std::fflush(nullptr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }

@@ -2,8 +2,8 @@
 // its failure points, format checks, buffers, Reset and its refusals, Present.
 #include <gtest/gtest.h>
 
-#include "D3dTestDevice.h"
 #include "d3d8/DeviceAccess.h"
+#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "D3dTestDevice.h"
 #include "d3d8/Presenter.h"
+#include "tests/support/D3dTestDevice.h"
 #include "tests/support/SeamReset.h"
 #include "win32/WindowTable.h"
 

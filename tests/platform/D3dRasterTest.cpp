@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "D3dTestDevice.h"
+#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "D3dTestDevice.h"
-#include "TextTestDevice.h"
+#include "tests/support/D3dTestDevice.h"
+#include "tests/support/TextTestDevice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <wingdi.h>
 
 #include "PlatformSeam.h"
-#include "TextTestDevice.h"
+#include "tests/support/TextTestDevice.h"
 
 namespace {
 

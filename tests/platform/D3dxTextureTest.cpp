@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "D3dTestDevice.h"
 #include "D3dxImageFiles.h"
 #include "tests/gfx/BitmapLayouts.h"
+#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "PlatformSeam.h"
 #include "d3dx8/FontLayout.h"
-#include "TextTestDevice.h"
+#include "tests/support/TextTestDevice.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PlatformSeam.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -21,22 +22,12 @@ namespace {
 class Win32MutexTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = MakeDirectory();
-        m_StateHome = MakeDirectory();
         setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
         setenv("XDG_STATE_HOME", m_StateHome.c_str(), 1);
     }
     void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Dir, ignored);
-        std::filesystem::remove_all(m_StateHome, ignored);
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("XDG_STATE_HOME");
-    }
-
-    static std::string MakeDirectory() {
-        char pattern[] = "/tmp/tovak-mutex-test-XXXXXX";
-        return mkdtemp(pattern) != nullptr ? pattern : "";
     }
 
     bool Exists(const std::string& name) {
@@ -51,8 +42,10 @@ protected:
         return int(info.st_mode & 07777);
     }
 
-    std::string m_Dir;
-    std::string m_StateHome;
+    testsupport::CScratchFolder m_RuntimeFolder{"mutex-test"};
+    testsupport::CScratchFolder m_StateFolder{"mutex-test"};
+    const std::string m_Dir = m_RuntimeFolder.Path();
+    const std::string m_StateHome = m_StateFolder.Path();
 };
 
 TEST_F(Win32MutexTest, OpenFindsAMutexOnlyWhileAHandleHoldsIt) {

@@ -10,10 +10,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -33,22 +34,10 @@ struct Child {
 class InstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_WorkDir = MakeDirectory();
-        m_RuntimeDir = MakeDirectory();
         // A hung child fails the test instead of blocking it for ever.
         alarm(30);
     }
-    void TearDown() override {
-        alarm(0);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_WorkDir, ignored);
-        std::filesystem::remove_all(m_RuntimeDir, ignored);
-    }
-
-    static std::string MakeDirectory() {
-        char pattern[] = "/tmp/tovak-instance-test-XXXXXX";
-        return mkdtemp(pattern) != nullptr ? pattern : "";
-    }
+    void TearDown() override { alarm(0); }
 
     Child Start(const char* mode) { return StartProgram(APP_PROBE, mode); }
 
@@ -117,8 +106,10 @@ protected:
 
     std::string LogPath() const { return m_WorkDir + "/DEBUG.TXT"; }
 
-    std::string m_WorkDir;
-    std::string m_RuntimeDir;
+    testsupport::CScratchFolder m_WorkFolder{"instance-test"};
+    testsupport::CScratchFolder m_RuntimeFolder{"instance-test"};
+    const std::string m_WorkDir = m_WorkFolder.Path();
+    const std::string m_RuntimeDir = m_RuntimeFolder.Path();
 };
 
 TEST_F(InstanceTest, SecondStartExitsAtOnceWithoutAWindowAndDeletesTheLog) {
