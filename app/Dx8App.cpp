@@ -1,3 +1,4 @@
+// CDx8App, its object: construction, release of the device, the window procedure.
 #include "app/Dx8App.h"
 
 #include <cstdio>

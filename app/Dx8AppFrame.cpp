@@ -1,4 +1,4 @@
-// Content setup and the frame step: what ties the framework to the game.
+// CDx8App, content and frames: set-up, frame step and screenshot, which tie it to the game.
 #include <d3dx8.h>
 
 #include "app/Dx8App.h"

@@ -1,3 +1,4 @@
+// CDx8App, the run: device and content set-up, the message loop with its frames, the end.
 #include "app/Dx8App.h"
 #include "game/GameScreen.h"
 

@@ -1,3 +1,4 @@
+// CDx8App, the device: the Direct3D object and the best device the adapter gives.
 #include "app/Dx8App.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// CDx8App, the display mode: the switch between windowed and full screen.
 #include "app/Dx8App.h"
 
 #include "gfx/Dx8Draw.h"

@@ -7,6 +7,7 @@
 #include "d3d8/Presenter.h"
 #include "d3d8/Texture.h"
 #include "host/FailurePoints.h"
+#include "win32/FullScreen.h"
 
 namespace d3d8 {
 namespace {
@@ -72,7 +73,7 @@ HRESULT CDevice::Create(IDirect3D8* pD3D, HWND hFocusWindow, const D3DPRESENT_PA
         return D3DERR_OUTOFVIDEOMEMORY;
     }
     device->SetDefaultStates();
-    if (!params.Windowed) SetWindowFullScreen(device->Window(), true);
+    if (!params.Windowed) win32::SetWindowFullScreen(device->Window(), true);
     *ppDevice = device;
     return D3D_OK;
 }
@@ -196,7 +197,8 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
         return D3DERR_OUTOFVIDEOMEMORY;
     }
     SetDefaultStates();
-    if (bool(wasWindowed) != bool(p->Windowed)) SetWindowFullScreen(Window(), !p->Windowed);
+    if (bool(wasWindowed) != bool(p->Windowed))
+        win32::SetWindowFullScreen(Window(), !p->Windowed);
     return D3D_OK;
 }
 

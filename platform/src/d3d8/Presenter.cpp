@@ -105,33 +105,4 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
     return D3D_OK;
 }
 
-// Full screen is a borderless window over the whole display rather than
-// SDL's full-screen mode, which needs a window manager to take effect (X
-// servers without one, such as Xvfb, ignore it). The windowed place is kept
-// to go back to.
-void SetWindowFullScreen(HWND hWnd, bool fullScreen) {
-    static SDL_Window* s_pSavedWindow = nullptr;
-    static SDL_Rect s_SavedPlace = {};
-    SDL_Window* window = hWnd ? win32::SdlWindow(hWnd) : nullptr;
-    if (!window) return;
-    if (fullScreen) {
-        SDL_Rect bounds;
-        const int display = SDL_GetWindowDisplayIndex(window);
-        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
-        s_pSavedWindow = window;
-        SDL_GetWindowPosition(window, &s_SavedPlace.x, &s_SavedPlace.y);
-        SDL_GetWindowSize(window, &s_SavedPlace.w, &s_SavedPlace.h);
-        SDL_SetWindowBordered(window, SDL_FALSE);
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
-        SDL_SetWindowSize(window, bounds.w, bounds.h);
-        SDL_RaiseWindow(window);
-    } else {
-        SDL_SetWindowBordered(window, SDL_TRUE);
-        if (window != s_pSavedWindow) return;
-        SDL_SetWindowSize(window, s_SavedPlace.w, s_SavedPlace.h);
-        SDL_SetWindowPosition(window, s_SavedPlace.x, s_SavedPlace.y);
-        s_pSavedWindow = nullptr;
-    }
-}
-
 }  // namespace d3d8

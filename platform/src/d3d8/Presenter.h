@@ -17,8 +17,4 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect);
 // The largest rectangle of the source's shape centred in dstW x dstH.
 SDL_Rect FitRect(int srcW, int srcH, int dstW, int dstH);
 
-// Takes the window to full screen on its display, or back to where and how
-// large it was before.
-void SetWindowFullScreen(HWND hWnd, bool fullScreen);
-
 }  // namespace d3d8

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace win32 {
@@ -39,6 +40,8 @@ struct Window {
     bool shownBefore = false;
     bool destroying = false;
     std::map<std::string, HANDLE> props;
+    // Where the window was before it went to full screen, while it is there.
+    std::optional<SDL_Rect> windowedPlace;
 };
 
 // Registered classes; names compare without regard to case, as on Windows.
