@@ -32,7 +32,8 @@ long long BytesLeft(std::FILE* file) {
 }
 
 bool SeekTo(std::FILE* file, long long offset) {
-    return offset >= 0 && offset <= LONG_MAX && std::fseek(file, (long)offset, SEEK_SET) == 0;
+    return offset >= 0 && offset <= LONG_MAX &&
+           std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 // Reads up to `bytes` bytes, so that a short file leaves exactly what it held
@@ -118,14 +119,14 @@ bool CBmp::FitsTrueColorPath() const {
     const BITMAPINFOHEADER& header = m_Info.bmiHeader;
     return header.biBitCount == TRUE_COLOR_BITS && header.biCompression == BI_RGB &&
            header.biSize == INFO_HEADER_BYTES && !m_TopDown &&
-           (long long)m_FileHeader.bfSize > TRUE_COLOR_DATA_OFFSET;
+           static_cast<long long>(m_FileHeader.bfSize) > TRUE_COLOR_DATA_OFFSET;
 }
 
 bool CBmp::FitsPalettePath() const {
     const BITMAPINFOHEADER& header = m_Info.bmiHeader;
     return header.biBitCount == PALETTE_BITS && header.biCompression == BI_RGB &&
            header.biSize == INFO_HEADER_BYTES && !m_TopDown &&
-           (header.biClrUsed == 0 || header.biClrUsed == (DWORD)PALETTE_ENTRIES) &&
+           (header.biClrUsed == 0 || header.biClrUsed == static_cast<DWORD>(PALETTE_ENTRIES)) &&
            m_FileHeader.bfSize > m_FileHeader.bfOffBits;
 }
 
@@ -133,17 +134,17 @@ bool CBmp::FitsPalettePath() const {
 // file size.
 int CBmp::ReadTrueColor(std::FILE* file) {
     long long rowBytes = 3LL * m_Width;
-    long long stride = rowBytes + GetRowPad((int)(rowBytes & 3));
-    ReadPixels(file, stride, (long long)m_FileHeader.bfSize - TRUE_COLOR_DATA_OFFSET);
+    long long stride = rowBytes + GetRowPad(static_cast<int>(rowBytes & 3));
+    ReadPixels(file, stride, static_cast<long long>(m_FileHeader.bfSize) - TRUE_COLOR_DATA_OFFSET);
     return BMP_LOADED;
 }
 
 // A 256-entry palette read straight behind the info header, then the rows.
 int CBmp::ReadPalettised(std::FILE* file) {
-    long long stride = (long long)m_Width + GetRowPad((int)(m_Width & 3));
+    long long stride = static_cast<long long>(m_Width) + GetRowPad(static_cast<int>(m_Width & 3));
     m_PaletteCount = PALETTE_ENTRIES;
     ReadUpTo(m_Info.bmiColors, sizeof(RGBQUAD) * PALETTE_ENTRIES, file);
-    ReadPixels(file, stride, (long long)m_FileHeader.bfSize - m_FileHeader.bfOffBits);
+    ReadPixels(file, stride, static_cast<long long>(m_FileHeader.bfSize) - m_FileHeader.bfOffBits);
     return BMP_LOADED;
 }
 
@@ -162,7 +163,7 @@ int CBmp::ReadOtherLayout(std::FILE* file) {
         ReadMasks(file);
     else
         std::memcpy(m_Masks, bits == 16 ? RGB555_MASKS : RGB888_MASKS, sizeof m_Masks);
-    long long stride = ((long long)m_Width * bits + 31) / 32 * 4;
+    long long stride = (static_cast<long long>(m_Width) * bits + 31) / 32 * 4;
     // Rows no block could hold are not there to read; their size might not
     // even be a number.
     long long rows = stride <= MAX_BLOCK_BYTES ? stride * m_Height : 0;
@@ -184,8 +185,9 @@ void CBmp::ReadPalette(std::FILE* file) {
     const BITMAPINFOHEADER& header = m_Info.bmiHeader;
     DWORD entries = 1u << header.biBitCount;
     if (header.biClrUsed != 0 && header.biClrUsed < entries) entries = header.biClrUsed;
-    if (!SeekTo(file, (long long)FILE_HEADER_BYTES + header.biSize)) return;
-    m_PaletteCount = (LONG)std::fread(m_Info.bmiColors, sizeof(RGBQUAD), entries, file);
+    if (!SeekTo(file, static_cast<long long>(FILE_HEADER_BYTES) + header.biSize)) return;
+    m_PaletteCount =
+        static_cast<LONG>(std::fread(m_Info.bmiColors, sizeof(RGBQUAD), entries, file));
 }
 
 // The block is cut to what the file holds, so a forged size field can neither
@@ -197,9 +199,9 @@ void CBmp::ReadPixels(std::FILE* file, long long stride, long long dataSize) {
     if (block <= 0 || block > MAX_BLOCK_BYTES || stride > MAX_BLOCK_BYTES) return;
     m_pData = new (std::nothrow) BYTE[block]();
     if (!m_pData) return;
-    m_DataSize = (LONG)block;
-    m_Stride = (LONG)stride;
-    ReadUpTo(m_pData, (size_t)block, file);
+    m_DataSize = static_cast<LONG>(block);
+    m_Stride = static_cast<LONG>(stride);
+    ReadUpTo(m_pData, static_cast<size_t>(block), file);
 }
 
 void CBmp::FreePixels() {
@@ -220,19 +222,19 @@ LONG CBmp::GetHeight() const {
 DWORD CBmp::GetColor(int x, int y) const {
     if (!m_pData || x < 0 || y < 0 || x >= m_Width || y >= m_Height) return NO_PIXEL;
     const int bits = m_Info.bmiHeader.biBitCount;
-    long long row = m_TopDown ? y : (long long)m_Height - 1 - y;
-    long long firstBit = (long long)x * bits;
+    long long row = m_TopDown ? y : static_cast<long long>(m_Height) - 1 - y;
+    long long firstBit = static_cast<long long>(x) * bits;
     long long at = row * m_Stride + firstBit / 8;
     int bytes = bits < 8 ? 1 : bits / 8;
     if (at + bytes > m_DataSize) return NO_PIXEL;
     const BYTE* pixel = m_pData + at;
     if (bits == 24) return OpaqueColor(pixel[2], pixel[1], pixel[0]);
-    if (bits == 16) return MaskedColor(pixel[0] | (DWORD)pixel[1] << 8);
+    if (bits == 16) return MaskedColor(pixel[0] | static_cast<DWORD>(pixel[1]) << 8);
     if (bits == 32)
-        return MaskedColor(pixel[0] | (DWORD)pixel[1] << 8 | (DWORD)pixel[2] << 16 |
-                           (DWORD)pixel[3] << 24);
+        return MaskedColor(pixel[0] | static_cast<DWORD>(pixel[1]) << 8 |
+                           static_cast<DWORD>(pixel[2]) << 16 | static_cast<DWORD>(pixel[3]) << 24);
     // Palette indices fill their byte from the most significant bit.
-    int shift = 8 - bits - (int)(firstBit % 8);
+    int shift = 8 - bits - static_cast<int>(firstBit % 8);
     const RGBQUAD& entry = m_Info.bmiColors[(pixel[0] >> shift) & ((1 << bits) - 1)];
     return OpaqueColor(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
 }

@@ -61,8 +61,8 @@ int CDx8App::InitD3D() {
         return -1;
     }
     Log("CDx8App::initD3D D3DDISPLAYMODE: Width=%d Height=%d RefreshRate=%d Format=%d",
-        (int)m_DisplayMode.Width, (int)m_DisplayMode.Height, (int)m_DisplayMode.RefreshRate,
-        (int)m_DisplayMode.Format);
+        static_cast<int>(m_DisplayMode.Width), static_cast<int>(m_DisplayMode.Height),
+        static_cast<int>(m_DisplayMode.RefreshRate), static_cast<int>(m_DisplayMode.Format));
 
     FillPresentParams(&m_FullScreenParams, D3DFMT_A8R8G8B8, FALSE);
     FillPresentParams(&m_WindowedParams, m_DisplayMode.Format, TRUE);

@@ -42,7 +42,8 @@ int CDx8App::ChangeWindow() {
         m_PresentParams = m_FullScreen ? m_FullScreenParams : m_WindowedParams;
         m_pDevice->Reset(&m_PresentParams);
     }
-    Log("CDx8App::ChangeWindow BackBufferFormat %d", (int)m_PresentParams.BackBufferFormat);
+    Log("CDx8App::ChangeWindow BackBufferFormat %d",
+        static_cast<int>(m_PresentParams.BackBufferFormat));
 
     g_Draw.RestoreTextures();
     g_Font.Create(m_pDevice, FONT_HEIGHT, FONT_WIDTH);

@@ -11,9 +11,9 @@ const float SPRITE_RHW = 1.0f;
 
 int CDx8Draw::DrawSprite(unsigned int slot, int cx, int cy, int sx, int sy, int w, int h,
                          int flags) {
-    if (!m_Init || !m_Ready || slot >= (unsigned int)TEXTURE_SLOTS) return -1;
-    float tw = (float)m_TexWidth[slot];
-    float th = (float)m_TexHeight[slot];
+    if (!m_Init || !m_Ready || slot >= static_cast<unsigned int>(TEXTURE_SLOTS)) return -1;
+    float tw = static_cast<float>(m_TexWidth[slot]);
+    float th = static_cast<float>(m_TexHeight[slot]);
     float leftU = sx / tw;
     float rightU = (sx + w) / tw;
     float topV = sy / th;
@@ -23,10 +23,10 @@ int CDx8Draw::DrawSprite(unsigned int slot, int cx, int cy, int sx, int sy, int 
 
     // Whole-pixel edges: an odd size loses its last pixel rather than
     // landing between pixel centres.
-    float left = (float)(cx - w / 2);
-    float right = (float)(cx + w / 2);
-    float top = (float)(cy - h / 2);
-    float bottom = (float)(cy + h / 2);
+    float left = static_cast<float>(cx - w / 2);
+    float right = static_cast<float>(cx + w / 2);
+    float top = static_cast<float>(cy - h / 2);
+    float bottom = static_cast<float>(cy + h / 2);
     const D3DCOLOR* corner = m_VertexColor[slot];
     SpriteVertex quad[4] = {
         {left, top, SPRITE_Z, SPRITE_RHW, corner[0], leftU, topV},

@@ -9,9 +9,9 @@
 #include "gfx/PngSize.h"
 
 int CDx8Draw::CreateTexture(unsigned int slot, const char* fileName, D3DCOLOR colorKey) {
-    if (!m_Init || !m_Ready || slot >= (unsigned int)TEXTURE_SLOTS) return -1;
+    if (!m_Init || !m_Ready || slot >= static_cast<unsigned int>(TEXTURE_SLOTS)) return -1;
     // A name cut to fit the record would reload another file after a reset.
-    if (std::strlen(fileName) >= (size_t)TEXTURE_FILE_SIZE) return -1;
+    if (std::strlen(fileName) >= static_cast<size_t>(TEXTURE_FILE_SIZE)) return -1;
     const INT oldWidth = m_TexWidth[slot];
     const INT oldHeight = m_TexHeight[slot];
     m_TexWidth[slot] = 1;
@@ -69,7 +69,7 @@ D3DCOLOR CDx8Draw::SizeFromBitmap(unsigned int slot, const char* fileName, D3DCO
 
 int CDx8Draw::RestoreTextures() {
     SetDefaultStates();
-    for (unsigned int slot = 0; slot < (unsigned int)TEXTURE_SLOTS; ++slot)
+    for (unsigned int slot = 0; slot < static_cast<unsigned int>(TEXTURE_SLOTS); ++slot)
         if (m_Loaded[slot]) CreateTexture(slot, m_TexFile[slot], m_ColorKey[slot]);
     return 0;
 }

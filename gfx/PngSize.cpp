@@ -11,8 +11,9 @@ const int WIDTH_AT = 16;
 const int HEIGHT_AT = 20;
 
 LONG BigEndian32(const BYTE* bytes) {
-    return (LONG)((DWORD)bytes[0] << 24 | (DWORD)bytes[1] << 16 | (DWORD)bytes[2] << 8 |
-                  (DWORD)bytes[3]);
+    return static_cast<LONG>(static_cast<DWORD>(bytes[0]) << 24 |
+                             static_cast<DWORD>(bytes[1]) << 16 |
+                             static_cast<DWORD>(bytes[2]) << 8 | static_cast<DWORD>(bytes[3]));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST=(
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri
   # hardening-check.
   devscripts
+  # scripts/check_format.sh: the formatter whose layout .clang-format gives.
+  clang-format-14
 )
 
 case ${1:-} in

@@ -16,8 +16,8 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 namespace {
 
-d3dx::CFontGlyphs& Glyphs(bool shiftJis) {
-    static d3dx::CFontGlyphs glyphs[2];
+d3dx8::CFontGlyphs& Glyphs(bool shiftJis) {
+    static d3dx8::CFontGlyphs glyphs[2];
     static bool open[2] = {};
     if (!open[shiftJis]) {
         LOGFONTA d{};
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint16_t> pixels(W * H);
     const d3d8::TargetPixels target{reinterpret_cast<BYTE*>(pixels.data()), W * 2, W, H,
                                     D3DFMT_R5G6B5};
-    d3dx::DrawTextInto(Glyphs(shiftJis), text.data(), static_cast<int>(text.size()), rect, tabs,
+    d3dx8::DrawTextInto(Glyphs(shiftJis), text.data(), static_cast<int>(text.size()), rect, tabs,
                        0xC0FFFFFF, target);
     return 0;
 }

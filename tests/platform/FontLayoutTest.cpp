@@ -13,7 +13,7 @@
 
 namespace {
 
-using d3dx::CFontGlyphs;
+using d3dx8::CFontGlyphs;
 
 const std::uint32_t BACKGROUND = 0xFF000000;
 const std::uint32_t WHITE = 0xFFFFFFFF;
@@ -38,7 +38,7 @@ struct Canvas {
     std::uint32_t At(int x, int y) const { return pixels[y * W + x]; }
     int Draw(CFontGlyphs& glyphs, const char* text, RECT rect, std::uint32_t color = WHITE,
              bool tabs = true) {
-        return d3dx::DrawTextInto(glyphs, text, -1, rect, tabs, color, Target());
+        return d3dx8::DrawTextInto(glyphs, text, -1, rect, tabs, color, Target());
     }
 };
 
@@ -69,7 +69,7 @@ std::string FontconfigFamily(const char* name) {
 
 TEST(FontFaces, SystemIsTheSansSerifFaceWithItsOneSixteenPixelCell) {
     for (int height : {10, 0, 40, -30}) {
-        d3dx::CFontFaces faces;
+        d3dx8::CFontFaces faces;
         ASSERT_EQ(faces.Open(Description("System", height)), 0);
         EXPECT_EQ(faces.FamilyName(), FontconfigFamily("sans-serif:scalable=true"));
         EXPECT_EQ(faces.CellHeight(), 16) << height;
@@ -80,7 +80,7 @@ TEST(FontFaces, SystemIsTheSansSerifFaceWithItsOneSixteenPixelCell) {
 }
 
 TEST(FontFaces, OtherFacesFollowTheGdiHeightRule) {
-    d3dx::CFontFaces cell, em, narrow;
+    d3dx8::CFontFaces cell, em, narrow;
     ASSERT_EQ(cell.Open(Description("DejaVu Sans", 24)), 0);
     EXPECT_EQ(cell.CellHeight(), 24);
     ASSERT_EQ(em.Open(Description("DejaVu Sans", -24)), 0);
@@ -100,7 +100,7 @@ TEST(FontFaces, SizesBeyondReasonAreRefused) {
     } cases[] = {{4096, 0, 0}, {-4096, 4096, 0}, {4097, 0, -1}, {-4097, 0, -1},
                  {MIN, 0, -1}, {10, -1, -1}, {10, 4097, -1}, {10, MIN, -1}};
     for (const Case& c : cases) {
-        d3dx::CFontFaces faces;
+        d3dx8::CFontFaces faces;
         LOGFONTA d = Description("DejaVu Sans", c.height);
         d.lfWidth = c.width;
         EXPECT_EQ(faces.Open(d), c.result) << c.height << " x " << c.width;
@@ -154,7 +154,7 @@ TEST(FontFaces, WeightAndSlantChangeTheGlyphs) {
 }
 
 TEST(FontDecoder, ShiftJisSequencesAndCharacters) {
-    d3dx::CFontDecoder sjis;
+    d3dx8::CFontDecoder sjis;
     ASSERT_EQ(sjis.Open(SHIFTJIS_CHARSET), 0);
     struct Case {
         const char* bytes;
@@ -181,7 +181,7 @@ TEST(FontDecoder, ShiftJisSequencesAndCharacters) {
 }
 
 TEST(FontDecoder, OtherCharacterSetsAreCodePage1252) {
-    d3dx::CFontDecoder ansi;
+    d3dx8::CFontDecoder ansi;
     ASSERT_EQ(ansi.Open(ANSI_CHARSET), 0);
     const auto* euro = reinterpret_cast<const unsigned char*>("\x80\x65");
     EXPECT_EQ(ansi.SequenceLength(euro, 2), 1);
@@ -300,8 +300,8 @@ TEST_F(FontLayout, KeptLayoutsServeOnlyTheSameTextAtTheSamePlace) {
         ASSERT_EQ(fresh.Open(Description("System", 10)), 0);
         Canvas warm, cold;
         const RECT rect = {d.left, d.top, 640, 480};
-        const int warmHeight = d3dx::DrawTextInto(glyphs, d.text, d.count, rect, d.tabs, WHITE, warm.Target());
-        const int coldHeight = d3dx::DrawTextInto(fresh, d.text, d.count, rect, d.tabs, WHITE, cold.Target());
+        const int warmHeight = d3dx8::DrawTextInto(glyphs, d.text, d.count, rect, d.tabs, WHITE, warm.Target());
+        const int coldHeight = d3dx8::DrawTextInto(fresh, d.text, d.count, rect, d.tabs, WHITE, cold.Target());
         EXPECT_EQ(warmHeight, coldHeight);
         EXPECT_EQ(warm.pixels, cold.pixels);
         EXPECT_FALSE(LitBox(cold).Empty());
@@ -310,10 +310,10 @@ TEST_F(FontLayout, KeptLayoutsServeOnlyTheSameTextAtTheSamePlace) {
 
 TEST_F(FontLayout, CountLimitsTheBytesDrawn) {
     Canvas part, whole;
-    d3dx::DrawTextInto(glyphs, "SCORE 12", 5, {0, 0, 640, 480}, true, WHITE, part.Target());
+    d3dx8::DrawTextInto(glyphs, "SCORE 12", 5, {0, 0, 640, 480}, true, WHITE, part.Target());
     whole.Draw(glyphs, "SCORE", {0, 0, 640, 480});
     EXPECT_EQ(part.pixels, whole.pixels);
-    EXPECT_EQ(d3dx::DrawTextInto(glyphs, "SCORE", 0, {0, 0, 640, 480}, true, WHITE,
+    EXPECT_EQ(d3dx8::DrawTextInto(glyphs, "SCORE", 0, {0, 0, 640, 480}, true, WHITE,
                                  part.Target()),
               0);
 }
@@ -334,7 +334,7 @@ TEST_F(FontLayout, SixteenBitTargetsGetTheSameShape) {
     std::vector<std::uint16_t> rgb565(640 * 480, 0);
     const d3d8::TargetPixels target{reinterpret_cast<BYTE*>(rgb565.data()), 640 * 2, 640, 480,
                                     D3DFMT_R5G6B5};
-    d3dx::DrawTextInto(glyphs, "SCORE 12", -1, {0, 48, 640, 480}, true, WHITE, target);
+    d3dx8::DrawTextInto(glyphs, "SCORE 12", -1, {0, 48, 640, 480}, true, WHITE, target);
     canvas.Draw(glyphs, "SCORE 12", {0, 48, 640, 480});
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#include "d3d8/GraphicsSeam.h"
 #include "d3d8/PixelPipeline.h"
 #include "d3d8/Rasterizer.h"
-#include "d3d8/GraphicsSeam.h"
 
 namespace d3d8 {
 namespace {

@@ -14,7 +14,7 @@
 #include "host/FailurePoints.h"
 #include "win32/GdiFont.h"
 
-namespace d3dx {
+namespace d3dx8 {
 namespace {
 
 const DWORD SUPPORTED_FORMAT_FLAGS = DT_EXPANDTABS;
@@ -107,7 +107,7 @@ private:
 };
 
 }  // namespace
-}  // namespace d3dx
+}  // namespace d3dx8
 
 HRESULT WINAPI D3DXCreateFont(LPDIRECT3DDEVICE8 pDevice, HFONT hFont, LPD3DXFONT* ppFont) {
     if (ppFont == nullptr) return D3DERR_INVALIDCALL;
@@ -117,7 +117,7 @@ HRESULT WINAPI D3DXCreateFont(LPDIRECT3DDEVICE8 pDevice, HFONT hFont, LPD3DXFONT
     LOGFONTA description{};
     if (pDevice == nullptr || !gdi::FontDescription(hFont, &description))
         return D3DERR_INVALIDCALL;
-    auto* pFont = new d3dx::CD3DXFont(pDevice, description);
+    auto* pFont = new d3dx8::CD3DXFont(pDevice, description);
     if (pFont->Open() != 0) {
         pFont->Release();
         return E_FAIL;

@@ -2,7 +2,7 @@
 
 #include <wingdi.h>
 
-namespace d3dx {
+namespace d3dx8 {
 namespace {
 
 const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
@@ -41,4 +41,4 @@ char32_t CFontDecoder::Decode(const unsigned char* p, int length) {
     return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
 }
 
-}  // namespace d3dx
+}  // namespace d3dx8

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace d3dx {
+namespace d3dx8 {
 
 class CFontDecoder {
 public:
@@ -31,4 +31,4 @@ private:
     bool m_DoubleByte = false;
 };
 
-}  // namespace d3dx
+}  // namespace d3dx8

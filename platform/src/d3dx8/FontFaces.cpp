@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace d3dx {
+namespace d3dx8 {
 namespace {
 
 const int RASTER_SYSTEM_CELL = 16;
@@ -172,4 +172,4 @@ bool CFontFaces::Render(char32_t codePoint, GlyphImage* pImage) {
     return true;
 }
 
-}  // namespace d3dx
+}  // namespace d3dx8

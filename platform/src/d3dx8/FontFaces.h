@@ -24,7 +24,7 @@
 
 #include <wingdi.h>
 
-namespace d3dx {
+namespace d3dx8 {
 
 // One rendered glyph: 8-bit coverage rows, placed relative to the pen on the
 // baseline (y grows downwards).
@@ -79,4 +79,4 @@ private:
     bool m_Italic = false;
 };
 
-}  // namespace d3dx
+}  // namespace d3dx8

@@ -14,7 +14,7 @@ long GlyphsRasterised() { return g_GlyphsRasterised; }
 
 }  // namespace seam
 
-namespace d3dx {
+namespace d3dx8 {
 
 int CFontGlyphs::Open(const LOGFONTA& description) {
     if (m_Faces.Open(description) != 0) return -1;
@@ -52,4 +52,4 @@ int CFontGlyphs::Rasterise(const unsigned char* p, int length) {
     return static_cast<int>(m_Glyphs.size()) - 1;
 }
 
-}  // namespace d3dx
+}  // namespace d3dx8

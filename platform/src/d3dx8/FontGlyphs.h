@@ -13,7 +13,7 @@
 #include "d3dx8/FontFaces.h"
 #include "d3dx8/FontRuns.h"
 
-namespace d3dx {
+namespace d3dx8 {
 
 struct CachedGlyph {
     int left;  // from the pen on the baseline to the coverage's top-left
@@ -57,4 +57,4 @@ private:
     CGlyphRuns m_Runs;
 };
 
-}  // namespace d3dx
+}  // namespace d3dx8

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-namespace d3dx {
+namespace d3dx8 {
 namespace {
 
 const int TAB_STOP_CHARACTERS = 8;
@@ -94,4 +94,4 @@ int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& r
     return run->height;
 }
 
-}  // namespace d3dx
+}  // namespace d3dx8

@@ -12,7 +12,7 @@
 #include "d3d8/DeviceAccess.h"
 #include "d3dx8/FontGlyphs.h"
 
-namespace d3dx {
+namespace d3dx8 {
 
 // Draws `count` bytes of `text` (-1: up to its terminator) in `color`
 // (ARGB; its alpha times each glyph pixel's coverage is the blend weight,
@@ -21,4 +21,4 @@ namespace d3dx {
 int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& rect,
                  bool expandTabs, std::uint32_t color, const d3d8::TargetPixels& target);
 
-}  // namespace d3dx
+}  // namespace d3dx8

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace d3dx {
+namespace d3dx8 {
 
 GlyphRun* CGlyphRuns::Find(const char* text, int count, LONG left, LONG top, bool expandTabs) {
     for (GlyphRun& run : m_Runs) {
@@ -29,4 +29,4 @@ GlyphRun& CGlyphRuns::Replace(const char* text, int count, LONG left, LONG top, 
     return run;
 }
 
-}  // namespace d3dx
+}  // namespace d3dx8

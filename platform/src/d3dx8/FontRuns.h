@@ -10,7 +10,7 @@
 
 #include <windef.h>
 
-namespace d3dx {
+namespace d3dx8 {
 
 struct PlacedGlyph {
     long long x, y;  // the top-left corner of its coverage
@@ -41,4 +41,4 @@ private:
     unsigned long m_Uses = 0;
 };
 
-}  // namespace d3dx
+}  // namespace d3dx8
