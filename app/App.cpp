@@ -23,15 +23,8 @@ bool AnotherInstanceRuns() {
 }  // namespace
 
 CApp::CApp()
-    : CLogBase(LOG_FILE),
-      m_hWnd(nullptr),
-      m_hInstance(nullptr),
-      m_hPrevInstance(nullptr),
-      m_CmdLine(nullptr),
-      m_CmdShow(0),
-      m_WindowTop(0),
-      m_WindowLeft(0),
-      m_WindowWidth(0),
+    : CLogBase(LOG_FILE), m_hWnd(nullptr), m_hInstance(nullptr), m_hPrevInstance(nullptr),
+      m_CmdLine(nullptr), m_CmdShow(0), m_WindowTop(0), m_WindowLeft(0), m_WindowWidth(0),
       m_WindowHeight(0) {
     std::memset(&m_WndClass, 0, sizeof m_WndClass);
 }

@@ -13,8 +13,8 @@
 // and of the bound, and their ratio.
 #include <windows.h>
 
-#include <dinput.h>
 #include <PlatformSeam.h>
+#include <dinput.h>
 
 #include <algorithm>
 #include <cstring>

@@ -56,7 +56,8 @@ void BM_InputPollsPerFrame(benchmark::State& state) {
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(double(g_Allocations - before) / double(frames));
-    state.counters["pumps_per_frame"] = benchmark::Counter(double(g_Pumps - pumpsBefore) / double(frames));
+    state.counters["pumps_per_frame"] =
+        benchmark::Counter(double(g_Pumps - pumpsBefore) / double(frames));
     if (rig.key.GetState(DIK_Z) != BUTTON_HELD || rig.pad0.Counters().GetState(4) != BUTTON_HELD) {
         state.SkipWithError("the held key or button was not read");
     }

@@ -63,8 +63,8 @@ void DrawCourse() {
         for (int row = first; row <= last; row++) {
             if (!RowVisible(row)) continue;
             int y = RUNNER_Y - static_cast<int>(std::trunc((row - g_Row) * CELL_SIZE));
-            g_Draw.DrawSprite(CellSlot(g_Course[row][lane]), FIRST_LANE_X + CELL_SIZE * lane, y,
-                              0, 0, CELL_SIZE, CELL_SIZE, 0);
+            g_Draw.DrawSprite(CellSlot(g_Course[row][lane]), FIRST_LANE_X + CELL_SIZE * lane, y, 0,
+                              0, CELL_SIZE, CELL_SIZE, 0);
         }
     }
 }
@@ -109,6 +109,4 @@ void DrawGame() {
     DrawValues();
 }
 
-int ExitGame() {
-    return 0;
-}
+int ExitGame() { return 0; }

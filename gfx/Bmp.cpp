@@ -70,15 +70,14 @@ bool IsPixelFormat(int bits, bool masked) {
 
 }  // namespace
 
-CBmp::CBmp() : CLogBase(LOG_FILE), m_Width(0), m_Stride(0), m_Height(0), m_DataSize(0),
-               m_pData(nullptr), m_PaletteCount(0), m_TopDown(false), m_Masks{} {
+CBmp::CBmp()
+    : CLogBase(LOG_FILE), m_Width(0), m_Stride(0), m_Height(0), m_DataSize(0), m_pData(nullptr),
+      m_PaletteCount(0), m_TopDown(false), m_Masks{} {
     std::memset(&m_Info, 0, sizeof m_Info);
     std::memset(&m_FileHeader, 0, sizeof m_FileHeader);
 }
 
-CBmp::~CBmp() {
-    FreePixels();
-}
+CBmp::~CBmp() { FreePixels(); }
 
 int CBmp::LoadBmp(const char* fileName) {
     std::FILE* file = std::fopen(fileName, "rb");
@@ -210,9 +209,7 @@ void CBmp::FreePixels() {
     m_DataSize = 0;
 }
 
-LONG CBmp::GetWidth() const {
-    return m_Info.bmiHeader.biWidth;
-}
+LONG CBmp::GetWidth() const { return m_Info.bmiHeader.biWidth; }
 
 LONG CBmp::GetHeight() const {
     const LONG height = m_Info.bmiHeader.biHeight;
@@ -244,6 +241,4 @@ DWORD CBmp::MaskedColor(DWORD pixel) const {
                        Channel(pixel, m_Masks[2]));
 }
 
-int CBmp::GetRowPad(int rowBytes) const {
-    return (4 - (rowBytes & 3)) & 3;
-}
+int CBmp::GetRowPad(int rowBytes) const { return (4 - (rowBytes & 3)) & 3; }

@@ -17,9 +17,7 @@ CDx8Draw::CDx8Draw()
     }
 }
 
-CDx8Draw::~CDx8Draw() {
-    ReleaseAll();
-}
+CDx8Draw::~CDx8Draw() { ReleaseAll(); }
 
 int CDx8Draw::Init(IDirect3DDevice8* device, D3DDISPLAYMODE* displayMode,
                    D3DPRESENT_PARAMETERS* presentParams) {

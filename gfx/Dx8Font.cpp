@@ -15,9 +15,9 @@ CDx8Font::~CDx8Font() { Release(); }
 // A failure leaves the object with no font; a success, with only the new one.
 int CDx8Font::Create(IDirect3DDevice8* pDevice, int height, int width) {
     m_Init = true;
-    HFONT hFont = CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                              SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "System");
+    HFONT hFont = CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, "System");
     if (hFont == nullptr) {
         Release();
         Log("CreateFont error");

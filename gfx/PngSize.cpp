@@ -6,7 +6,7 @@ namespace {
 
 const BYTE PNG_SIGNATURE[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 const DWORD HEADER_BYTES = 25;  // signature, IHDR length and type, width, height, depth
-const DWORD SIZE_END = 24;  // the height ends here; the depth is not needed
+const DWORD SIZE_END = 24;      // the height ends here; the depth is not needed
 const int WIDTH_AT = 16;
 const int HEIGHT_AT = 20;
 

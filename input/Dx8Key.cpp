@@ -9,13 +9,8 @@ const DWORD COOPERATIVE_FLAGS = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
 }  // namespace
 
 CDx8Key::CDx8Key()
-    : CLogBase(LOG_FILE),
-      m_pInput(nullptr),
-      m_pDevice(nullptr),
-      m_hInstance(nullptr),
-      m_hWnd(nullptr),
-      m_InitTried(0),
-      m_Ready(0) {}
+    : CLogBase(LOG_FILE), m_pInput(nullptr), m_pDevice(nullptr), m_hInstance(nullptr),
+      m_hWnd(nullptr), m_InitTried(0), m_Ready(0) {}
 
 CDx8Key::~CDx8Key() {
     if (m_Ready) ReleaseInput();

@@ -52,8 +52,8 @@ int CDx8Pad::Init() {
         return -1;
     }
     s_EnumIndex = 0;
-    if (m_pInput->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumDeviceProc, nullptr,
-                              DIEDFL_ATTACHEDONLY) < 0) {
+    if (m_pInput->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumDeviceProc, nullptr, DIEDFL_ATTACHEDONLY) <
+        0) {
         Log("DirectInput8GamePad\t: EnumDevices failed.");
         ReleaseInput();
         return -1;
@@ -119,7 +119,8 @@ BOOL CDx8Pad::OnEnumDevice(LPCDIDEVICEINSTANCE instance, LPVOID) {
 
 BOOL CDx8Pad::OnEnumAxis(LPCDIDEVICEOBJECTINSTANCE object, LPVOID) {
     DIPROPRANGE range = {{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), object->dwType, DIPH_BYID},
-                         AXIS_MIN, AXIS_MAX};
+                         AXIS_MIN,
+                         AXIS_MAX};
     if (s_Device[s_EnumIndex]->SetProperty(DIPROP_RANGE, &range.diph) < 0) return DIENUM_STOP;
     return DIENUM_CONTINUE;
 }

@@ -72,10 +72,10 @@ typedef ID3DXFont* LPD3DXFONT;
 // D3DFMT_A8R8G8B8 and D3DFMT_X8R8G8B8 textures are made, and only with
 // Filter D3DX_FILTER_NONE (the image is never scaled); the mip levels are
 // box-filtered unless MipFilter is D3DX_FILTER_NONE or D3DX_FILTER_POINT.
-HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile,
-                                            UINT Width, UINT Height, UINT MipLevels,
-                                            DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                            DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
+HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile, UINT Width,
+                                            UINT Height, UINT MipLevels, DWORD Usage,
+                                            D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                            DWORD MipFilter, D3DCOLOR ColorKey,
                                             D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                             LPDIRECT3DTEXTURE8* ppTexture);
 

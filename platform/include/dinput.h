@@ -68,7 +68,7 @@
 #define DI8DEVTYPEKEYBOARD_PCENH 4
 #define DI8DEVTYPEGAMEPAD_STANDARD 2
 #define DIDEVTYPE_HID 0x00010000
-#define GET_DIDEVICE_TYPE(dwDevType) ((BYTE)((DWORD)(dwDevType) & 0xFF))
+#define GET_DIDEVICE_TYPE(dwDevType) ((BYTE)((DWORD)(dwDevType)&0xFF))
 #define GET_DIDEVICE_SUBTYPE(dwDevType) ((BYTE)(((DWORD)(dwDevType) >> 8) & 0xFF))
 
 // ----------------------------------------------------- cooperative levels
@@ -95,7 +95,7 @@
 #define DIDFT_INSTANCEMASK DIDFT_ANYINSTANCE
 #define DIDFT_OPTIONAL 0x80000000
 #define DIDFT_MAKEINSTANCE(n) ((DWORD)((WORD)(n)) << 8)
-#define DIDFT_GETTYPE(n) ((DWORD)(n) & 0xFF)
+#define DIDFT_GETTYPE(n) ((DWORD)(n)&0xFF)
 #define DIDFT_GETINSTANCE(n) ((WORD)((DWORD)(n) >> 8))
 
 #define DIDF_ABSAXIS 0x00000001
@@ -157,8 +157,8 @@ static_assert(sizeof(DIJOYSTATE) == 80);
 #define DIJOFS_RX 12
 #define DIJOFS_RY 16
 #define DIJOFS_RZ 20
-#define DIJOFS_SLIDER(n) (24 + (n) * 4)
-#define DIJOFS_POV(n) (32 + (n) * 4)
+#define DIJOFS_SLIDER(n) (24 + (n)*4)
+#define DIJOFS_POV(n) (32 + (n)*4)
 #define DIJOFS_BUTTON(n) (48 + (n))
 
 typedef struct DIDEVICEINSTANCEA {
@@ -308,8 +308,8 @@ typedef LPDIRECTINPUTDEVICE8A LPDIRECTINPUTDEVICE8;
 struct IDirectInput8A : IUnknown {
     virtual HRESULT CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice,
                                  LPUNKNOWN pUnkOuter) = 0;
-    virtual HRESULT EnumDevices(DWORD dwDevType, LPDIENUMDEVICESCALLBACKA lpCallback,
-                                LPVOID pvRef, DWORD dwFlags) = 0;
+    virtual HRESULT EnumDevices(DWORD dwDevType, LPDIENUMDEVICESCALLBACKA lpCallback, LPVOID pvRef,
+                                DWORD dwFlags) = 0;
     virtual HRESULT GetDeviceStatus(REFGUID rguidInstance) = 0;
 
 protected:
@@ -322,8 +322,8 @@ typedef LPDIRECTINPUT8A LPDIRECTINPUT8;
 #define IID_IDirectInput8 IID_IDirectInput8A
 #define IID_IDirectInputDevice8 IID_IDirectInputDevice8A
 
-HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf,
-                                  LPVOID* ppvOut, LPUNKNOWN punkOuter);
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
+                                  LPUNKNOWN punkOuter);
 
 // ------------------------------------------------------------- key codes
 // A key code is the key's scan code (set 1; extended keys with bit 7 set):

@@ -84,8 +84,8 @@ TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string expected =
         "exit 0 device 1 quit 1 window 0 shown 1 cursor at first frame -1, at end \\+0; "
-        "inactive pumps " + std::to_string(INACTIVE_PUMPS) +
-        ", active during pause 0, frames during pause 0; frames " +
+        "inactive pumps " +
+        std::to_string(INACTIVE_PUMPS) + ", active during pause 0, frames during pause 0; frames " +
         std::to_string(FRAMES_BEFORE_FOCUS_LOSS + FRAMES_AFTER_RESUME) + "\n";
     EXPECT_EXIT(
         {

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // out wider and only those a pixel position can take are asked for.
     const long long right = (long long)bmp.GetWidth() - 1;
     const long long bottom = (long long)bmp.GetHeight() - 1;
-    const long long probes[][2] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom},
+    const long long probes[][2] = {{0, 0},         {right, 0},      {0, bottom}, {right, bottom},
                                    {right + 1, 0}, {0, bottom + 1}, {-1, -1}};
     volatile DWORD color = 0;
     for (const auto& p : probes)

@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const d3d8::TargetPixels target{reinterpret_cast<BYTE*>(pixels.data()), W * 2, W, H,
                                     D3DFMT_R5G6B5};
     d3dx8::DrawTextInto(Glyphs(shiftJis), text.data(), static_cast<int>(text.size()), rect, tabs,
-                       0xC0FFFFFF, target);
+                        0xC0FFFFFF, target);
     return 0;
 }

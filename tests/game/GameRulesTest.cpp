@@ -128,15 +128,9 @@ TEST_F(GameRulesTest, JumpTableChoosesTheFirstKeyWhoseLaneAllowsIt) {
     const Case cases[] = {
         {2, {DIK_Z, DIK_S}, 0, 1, 1},  // Z wins
         {1, {DIK_Z, DIK_S}, 0, 2, 2},  // Z refused, S taken
-        {0, {DIK_Z}, 0, 0, 0},
-        {1, {DIK_Z}, 1, 0, 0},
-        {0, {DIK_S}, 0, 0, 0},
-        {4, {DIK_D}, 4, 0, 0},
-        {3, {DIK_C}, 3, 0, 0},
-        {4, {DIK_C}, 4, 0, 0},
-        {4, {DIK_Z}, 2, 1, 1},
-        {3, {DIK_D}, 4, 2, 2},
-        {2, {DIK_C}, 4, 1, 1},
+        {0, {DIK_Z}, 0, 0, 0},        {1, {DIK_Z}, 1, 0, 0}, {0, {DIK_S}, 0, 0, 0},
+        {4, {DIK_D}, 4, 0, 0},        {3, {DIK_C}, 3, 0, 0}, {4, {DIK_C}, 4, 0, 0},
+        {4, {DIK_Z}, 2, 1, 1},        {3, {DIK_D}, 4, 2, 2}, {2, {DIK_C}, 4, 1, 1},
         {0, {DIK_C, DIK_D}, 1, 2, 2},  // D before C
     };
     for (const Case& c : cases) {

@@ -56,14 +56,15 @@ inline PixelValue IndexInto(int entries) {
 }
 
 inline PixelColor ColorFrom(const std::vector<std::uint32_t>& palette, int entries) {
-    return [palette, entries](int x, int y) {
-        return palette[(x + 3 * y) % entries] & 0xFFFFFF;
-    };
+    return [palette, entries](int x, int y) { return palette[(x + 3 * y) % entries] & 0xFFFFFF; };
 }
 
-inline BitmapCase PaletteCase(const std::string& name, int width, int height, int bits,
-                              int entries, std::uint32_t infoSize = 40) {
-    BmpLayout layout{.width = width, .height = height, .bits = bits, .infoSize = infoSize,
+inline BitmapCase PaletteCase(const std::string& name, int width, int height, int bits, int entries,
+                              std::uint32_t infoSize = 40) {
+    BmpLayout layout{.width = width,
+                     .height = height,
+                     .bits = bits,
+                     .infoSize = infoSize,
                      .palette = PaletteOf(entries)};
     return {name, layout, IndexInto(entries), ColorFrom(layout.palette, entries)};
 }
@@ -87,27 +88,44 @@ inline std::vector<BitmapCase> BitmapCases() {
         PaletteCase("8 bits, top-down", 6, -4, 8, 256),
         PaletteCase("4 bits behind a V5 header", 5, 3, 4, 16, 124),
         PaletteCase("8 bits, a full palette behind a V4 header", 5, 3, 8, 256, 108),
-        {"16 bits, 5-5-5", {.width = 5, .height = 3, .bits = 16}, rgb555,
+        {"16 bits, 5-5-5",
+         {.width = 5, .height = 3, .bits = 16},
+         rgb555,
          WidenedColor(rgb555, RGB555)},
         {"16 bits, 5-6-5 masks behind the header",
-         {.width = 5, .height = 3, .bits = 16, .compression = BITFIELDS, .masks = RGB565}, rgb565,
+         {.width = 5, .height = 3, .bits = 16, .compression = BITFIELDS, .masks = RGB565},
+         rgb565,
          WidenedColor(rgb565, RGB565)},
-        {"24 bits, top-down", {.width = 5, .height = -3, .bits = 24},
-         [](int x, int y) { return GradientColor(x, y); }, GradientColor},
+        {"24 bits, top-down",
+         {.width = 5, .height = -3, .bits = 24},
+         [](int x, int y) { return GradientColor(x, y); },
+         GradientColor},
         {"24 bits behind a V5 header, as image tools write them",
          {.width = 5, .height = 3, .bits = 24, .infoSize = 124},
-         [](int x, int y) { return GradientColor(x, y); }, GradientColor},
-        {"32 bits, the fourth byte unused", {.width = 5, .height = 3, .bits = 32},
+         [](int x, int y) { return GradientColor(x, y); },
+         GradientColor},
+        {"32 bits, the fourth byte unused",
+         {.width = 5, .height = 3, .bits = 32},
          [](int x, int y) { return (std::uint32_t)(0x40 + 50 * x) << 24 | GradientColor(x, y); },
          GradientColor},
         {"32 bits, V5 header with an alpha mask",
-         {.width = 5, .height = 3, .bits = 32, .infoSize = 124, .compression = BITFIELDS,
+         {.width = 5,
+          .height = 3,
+          .bits = 32,
+          .infoSize = 124,
+          .compression = BITFIELDS,
           .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
-         [](int x, int y) { return 0xFF000000u | GradientColor(x, y); }, GradientColor},
+         [](int x, int y) { return 0xFF000000u | GradientColor(x, y); },
+         GradientColor},
         {"32 bits, colours in the upper bytes",
-         {.width = 5, .height = 3, .bits = 32, .infoSize = 108, .compression = BITFIELDS,
+         {.width = 5,
+          .height = 3,
+          .bits = 32,
+          .infoSize = 108,
+          .compression = BITFIELDS,
           .masks = {0xFF000000, 0xFF0000, 0xFF00}},
-         [](int x, int y) { return GradientColor(x, y) << 8; }, GradientColor},
+         [](int x, int y) { return GradientColor(x, y) << 8; },
+         GradientColor},
     };
 }
 

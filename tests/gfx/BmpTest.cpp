@@ -127,7 +127,8 @@ TEST_F(BmpTest, SixteenBitPixelsWidenEveryValueInProportion) {
     };
     const Case cases[] = {
         {{.width = 256, .height = 256, .bits = 16}, RGB555},
-        {{.width = 256, .height = 256, .bits = 16, .compression = BITFIELDS, .masks = RGB565}, RGB565}};
+        {{.width = 256, .height = 256, .bits = 16, .compression = BITFIELDS, .masks = RGB565},
+         RGB565}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.masks[1]);
         ASSERT_EQ(0, Load(MakeBmp(c.layout, EverySixteenBitValue)));
@@ -149,12 +150,15 @@ TEST_F(BmpTest, CompressedFilesKeepTheirSizeButHaveNoPixels) {
         std::uint32_t compression;
         int height;
     };
-    const Case cases[] = {{"RLE8", 8, 1, 3},  {"RLE4", 4, 2, 3},      {"JPEG inside", 0, 4, 3},
-                          {"PNG inside", 0, 5, 3}, {"unknown", 24, 9, 3}, {"RLE8 top-down", 8, 1, -3}};
+    const Case cases[] = {{"RLE8", 8, 1, 3},        {"RLE4", 4, 2, 3},
+                          {"JPEG inside", 0, 4, 3}, {"PNG inside", 0, 5, 3},
+                          {"unknown", 24, 9, 3},    {"RLE8 top-down", 8, 1, -3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(0, Load(MakeBmp24(2, 2, Gradient)));
-        BmpLayout layout{.width = 7, .height = c.height, .bits = c.bits,
+        BmpLayout layout{.width = 7,
+                         .height = c.height,
+                         .bits = c.bits,
                          .compression = c.compression};
         EXPECT_EQ(0, Load(MakeBmp(layout, [](int, int) { return 1u; })));
         EXPECT_EQ(7, m_Bmp.GetWidth());
@@ -212,19 +216,33 @@ TEST_F(BmpTest, ShortOrForgedFilesKeepTheirSizeAndThePixelsPresent) {
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        {"file size field gives no data", [](Bytes& b) { Put32(b, 2, 54); }, 4, 3,
+        {"file size field gives no data",
+         [](Bytes& b) { Put32(b, 2, 54); },
+         4,
+         3,
          {{0, 0, at(0, 0)}, {3, 2, at(3, 2)}}},
-        {"file size field below the headers", [](Bytes& b) { Put32(b, 2, 20); }, 4, 3,
+        {"file size field below the headers",
+         [](Bytes& b) { Put32(b, 2, 20); },
+         4,
+         3,
          {{0, 0, at(0, 0)}, {3, 2, at(3, 2)}}},
         {"file size field near 4 GiB, rows missing",
          [](Bytes& b) {
              Put32(b, 2, 0xFFFFFFF0u);
              b.resize(54 + 16);
          },
-         4, 3, {{0, 0, NONE}, {3, 2, at(3, 2)}}},
-        {"height beyond the stored rows", [](Bytes& b) { Put32(b, 22, 5); }, 4, 5,
+         4,
+         3,
+         {{0, 0, NONE}, {3, 2, at(3, 2)}}},
+        {"height beyond the stored rows",
+         [](Bytes& b) { Put32(b, 22, 5); },
+         4,
+         5,
          {{0, 0, NONE}, {1, 4, at(1, 2)}}},
-        {"width beyond the stored rows", [](Bytes& b) { Put32(b, 18, 7); }, 7, 3,
+        {"width beyond the stored rows",
+         [](Bytes& b) { Put32(b, 18, 7); },
+         7,
+         3,
          {{0, 0, NONE}, {0, 2, at(0, 2)}}},
         {"huge width", [](Bytes& b) { Put32(b, 18, 0x7FFFFFFF); }, 0x7FFFFFFF, 3, {{0, 0, NONE}}},
         {"huge width and height",
@@ -232,15 +250,22 @@ TEST_F(BmpTest, ShortOrForgedFilesKeepTheirSizeAndThePixelsPresent) {
              Put32(b, 18, 0x7FFFFFFF);
              Put32(b, 22, 0x7FFFFFFF);
          },
-         0x7FFFFFFF, 0x7FFFFFFF, {{0, 0, NONE}}},
+         0x7FFFFFFF,
+         0x7FFFFFFF,
+         {{0, 0, NONE}}},
         {"huge width and height, 32 bits",
          [](Bytes& b) {
              Put16(b, 28, 32);
              Put32(b, 18, 0x7FFFFFFF);
              Put32(b, 22, 0x7FFFFFFF);
          },
-         0x7FFFFFFF, 0x7FFFFFFF, {{0, 0, NONE}}},
-        {"cut inside the rows", [](Bytes& b) { b.resize(60); }, 4, 3,
+         0x7FFFFFFF,
+         0x7FFFFFFF,
+         {{0, 0, NONE}}},
+        {"cut inside the rows",
+         [](Bytes& b) { b.resize(60); },
+         4,
+         3,
          {{0, 0, NONE}, {0, 2, at(0, 2)}, {1, 2, at(1, 2)}, {2, 2, NONE}}},
         {"pixel offset beyond the file",
          [](Bytes& b) {
@@ -248,7 +273,9 @@ TEST_F(BmpTest, ShortOrForgedFilesKeepTheirSizeAndThePixelsPresent) {
              Put16(b, 28, 32);
              Put32(b, 10, (std::uint32_t)b.size() + 1);
          },
-         4, 3, {{0, 0, NONE}}},
+         4,
+         3,
+         {{0, 0, NONE}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,7 +284,8 @@ TEST_F(BmpTest, ShortOrForgedFilesKeepTheirSizeAndThePixelsPresent) {
         EXPECT_EQ(0, Load(b));
         EXPECT_EQ(c.width, m_Bmp.GetWidth());
         EXPECT_EQ(c.height, m_Bmp.GetHeight());
-        for (const Probe& p : c.probes) EXPECT_EQ(p.color, m_Bmp.GetColor(p.x, p.y)) << p.x << "," << p.y;
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(p.color, m_Bmp.GetColor(p.x, p.y)) << p.x << "," << p.y;
     }
 }
 

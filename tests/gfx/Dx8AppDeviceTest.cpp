@@ -23,7 +23,8 @@ const char* const HAL_SW =
     "CDx8App::InitD3D CreateDevice Succeeded. Use D3DDEVTYPE_HAL/D3DCREATE_SOFTWARE_VERTEXPROCESSING\n";
 const char* const REF_SW =
     "CDx8App::InitD3D CreateDevice Succeeded. Use D3DDEVTYPE_REF/D3DCREATE_SOFTWARE_VERTEXPROCESSING\n";
-const char* const CAN_RENDER = "CDx8App::InitD3D CheckDeviceFormat Succeeded. Can Use RenderTarget.\n";
+const char* const CAN_RENDER =
+    "CDx8App::InitD3D CheckDeviceFormat Succeeded. Can Use RenderTarget.\n";
 const char* const CANNOT_RENDER =
     "CDx8App::InitD3D CheckDeviceFormat Failed. Can't Use RenderTarget.\n";
 
@@ -31,8 +32,8 @@ const char* const CANNOT_RENDER =
 class CDeviceApp : public CDx8App {
 public:
     using CDx8App::m_DisplayMode;
-    using CDx8App::m_hWnd;
     using CDx8App::m_FullScreenParams;
+    using CDx8App::m_hWnd;
     using CDx8App::m_pD3D;
     using CDx8App::m_pDevice;
     using CDx8App::m_PresentParams;
@@ -87,7 +88,8 @@ TEST_F(Dx8AppDeviceTest, SixteenBitDesktopIsTheWindowedFormat) {
     CDeviceApp app;
     ASSERT_EQ(0, app.InitD3D());
     EXPECT_EQ(std::string("CDx8App::initD3D D3DDISPLAYMODE: Width=1024 Height=768 "
-                          "RefreshRate=75 Format=23\n") + HAL_HW + CAN_RENDER,
+                          "RefreshRate=75 Format=23\n") +
+                  HAL_HW + CAN_RENDER,
               Log());
     EXPECT_EQ(D3DFMT_R5G6B5, app.m_WindowedParams.BackBufferFormat);
     EXPECT_EQ(D3DFMT_A8R8G8B8, app.m_FullScreenParams.BackBufferFormat);
@@ -205,8 +207,9 @@ TEST_F(Dx8AppDeviceTest, FailedDeviceNeverShowsTheWindowNorHidesTheCursor) {
     int cursorBefore = ShowCursor(TRUE);
     ShowCursor(FALSE);
 
-    for (seam::FailurePoint op : {seam::Fail::CREATE_DEVICE_HAL_HW, seam::Fail::CREATE_DEVICE_HAL_SW,
-                                  seam::Fail::CREATE_DEVICE_REF_SW})
+    for (seam::FailurePoint op :
+         {seam::Fail::CREATE_DEVICE_HAL_HW, seam::Fail::CREATE_DEVICE_HAL_SW,
+          seam::Fail::CREATE_DEVICE_REF_SW})
         seam::FailCall(op, 1, D3DERR_NOTAVAILABLE);
     {
         CDeviceApp app;

@@ -22,10 +22,10 @@ const char* const FONT_LINE = "CreateFont正常成功。\n\n";
 
 class CSwitchApp : public CDx8App {
 public:
+    using CDx8App::m_DisplayMode;
     using CDx8App::m_FullScreen;
     using CDx8App::m_FullScreenParams;
     using CDx8App::m_hWnd;
-    using CDx8App::m_DisplayMode;
     using CDx8App::m_PresentParams;
     using CDx8App::m_WindowHeight;
     using CDx8App::m_WindowLeft;
@@ -48,9 +48,9 @@ protected:
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = WINDOW_CLASS;
         ASSERT_NE(0, RegisterClassExA(&windowClass));
-        m_App.m_hWnd = CreateWindowExA(0, WINDOW_CLASS, "switch test", WS_CAPTION | WS_SYSMENU, 10,
-                                       20, 200, 100, nullptr, nullptr, windowClass.hInstance,
-                                       nullptr);
+        m_App.m_hWnd =
+            CreateWindowExA(0, WINDOW_CLASS, "switch test", WS_CAPTION | WS_SYSMENU, 10, 20, 200,
+                            100, nullptr, nullptr, windowClass.hInstance, nullptr);
         ASSERT_NE(nullptr, m_App.m_hWnd);
         m_App.m_WindowLeft = 100;
         m_App.m_WindowTop = 50;
@@ -95,9 +95,7 @@ protected:
         }
         return desc.Format;
     }
-    static int Resets(int format) {
-        return seam::CallCount(seam::Fail::RESET.For(format));
-    }
+    static int Resets(int format) { return seam::CallCount(seam::Fail::RESET.For(format)); }
 
     testsupport::CScratchWorkingFolder m_Folder;
     CSwitchApp m_App;

@@ -83,8 +83,7 @@ TEST_F(Dx8DrawPixelTest, FlagsMirrorEachWay) {
 TEST_F(Dx8DrawPixelTest, OddWidthDrawsFourPixelsOverFiveTexels) {
     BeginFrame(0);
     m_Draw.DrawSprite(2, 10, 10, 0, 0, 5, 4, 0);
-    ExpectSprite(EndFrame(), 8, 8, 12, 12,
-                 [](int i, int j) { return TexelColour(i * 5 / 4, j); });
+    ExpectSprite(EndFrame(), 8, 8, 12, 12, [](int i, int j) { return TexelColour(i * 5 / 4, j); });
 }
 
 TEST_F(Dx8DrawPixelTest, NeverLoadedSlotDrawsWhiteAndSlot32NothingAtAll) {
@@ -98,9 +97,8 @@ TEST_F(Dx8DrawPixelTest, NeverLoadedSlotDrawsWhiteAndSlot32NothingAtAll) {
 
 TEST_F(Dx8DrawPixelTest, BlendModesReachTheDevice) {
     // Left half keyed out (transparent black), right half opaque grey.
-    std::string name = File("half.bmp", MakeBmp24(4, 4, [](int x, int) {
-                                return x < 2 ? 0xFF00FFu : 0x404040u;
-                            }));
+    std::string name =
+        File("half.bmp", MakeBmp24(4, 4, [](int x, int) { return x < 2 ? 0xFF00FFu : 0x404040u; }));
     ASSERT_EQ(0, m_Draw.CreateTexture(7, name.c_str(), COLORKEY_FROM_BITMAP));
     struct Case {
         int mode;

@@ -50,10 +50,8 @@ TEST_F(Dx8DrawSpriteTest, MirroredRunnerSwapsItsHorizontalCoordinates) {
 TEST_F(Dx8DrawSpriteTest, PlainCellCoversItsSourceRectangle) {
     SetTextureSize(2, 128, 128);
     EXPECT_EQ(0, m_Draw.DrawSprite(2, 128, 432, 0, 0, 96, 96, 0));
-    ExpectQuad({{80, 384, 0, 0},
-                {176, 384, 0.75f, 0},
-                {80, 480, 0, 0.75f},
-                {176, 480, 0.75f, 0.75f}});
+    ExpectQuad(
+        {{80, 384, 0, 0}, {176, 384, 0.75f, 0}, {80, 480, 0, 0.75f}, {176, 480, 0.75f, 0.75f}});
 }
 
 TEST_F(Dx8DrawSpriteTest, OddSizeLosesAPixelButKeepsItsTexels) {

@@ -35,10 +35,15 @@ TEST_F(Dx8DrawTest, InitKeepsItsArgumentsAndSetsTheDefaultStatesInOrder) {
     EXPECT_EQ(&m_Params, m_Draw.m_pPresentParams);
     const std::vector<std::string> expected = {
         "GetRenderTarget", "GetDepthStencilSurface",
-        "TSS 0 1=4", "TSS 0 3=0", "TSS 0 2=2", "TSS 0 4=4", "TSS 0 6=0", "TSS 0 5=2",
-        "RS 23=8", "RS 7=0", "RS 14=1", "RS 22=1",
-        "TSS 0 13=4", "TSS 0 14=4", "TSS 0 16=1", "TSS 0 17=1",
-        "RS 27=1", "RS 20=6", "RS 19=5",
+        "TSS 0 1=4",       "TSS 0 3=0",
+        "TSS 0 2=2",       "TSS 0 4=4",
+        "TSS 0 6=0",       "TSS 0 5=2",
+        "RS 23=8",         "RS 7=0",
+        "RS 14=1",         "RS 22=1",
+        "TSS 0 13=4",      "TSS 0 14=4",
+        "TSS 0 16=1",      "TSS 0 17=1",
+        "RS 27=1",         "RS 20=6",
+        "RS 19=5",
     };
     EXPECT_EQ(expected, m_Device.m_Calls);
     EXPECT_EQ(&m_Device.m_BackBuffer, m_Draw.m_pBackBuffer);
@@ -55,9 +60,9 @@ TEST_F(Dx8DrawTest, LowestBlendBitDecides) {
     const std::vector<std::string> add = {"RS 27=1", "RS 20=2", "RS 19=5"};
     const std::vector<std::string> invMultiply = {"RS 27=1", "RS 20=4", "RS 19=1"};
     const std::vector<std::string> opaque = {"RS 27=0", "RS 20=1", "RS 19=2"};
-    const Case cases[] = {{1, alpha},        {3, alpha},       {7, alpha},  {0x7F, alpha},
-                          {2, add},          {6, add},         {4, invMultiply},
-                          {12, invMultiply}, {0, opaque},      {8, opaque}, {0x70, opaque}};
+    const Case cases[] = {{1, alpha},  {3, alpha},  {7, alpha},       {0x7F, alpha},
+                          {2, add},    {6, add},    {4, invMultiply}, {12, invMultiply},
+                          {0, opaque}, {8, opaque}, {0x70, opaque}};
     for (const Case& c : cases) {
         m_Device.m_Calls.clear();
         EXPECT_EQ(0, m_Draw.SetBlendMode(c.flags));
@@ -82,8 +87,8 @@ TEST_F(Dx8DrawTest, ClearTakesTheWholeTargetAndDepthWithTheClearColour) {
 }
 
 TEST_F(Dx8DrawTest, NextPowerOfTwoStopsAt8192) {
-    const int cases[][2] = {{-5, 2},     {0, 2},       {1, 2},       {2, 2},       {3, 4},
-                            {8, 8},      {9, 16},      {40, 64},     {100, 128},   {300, 512},
+    const int cases[][2] = {{-5, 2},      {0, 2},       {1, 2},       {2, 2},       {3, 4},
+                            {8, 8},       {9, 16},      {40, 64},     {100, 128},   {300, 512},
                             {4097, 8192}, {5000, 8192}, {8192, 8192}, {8193, 8193}, {9000, 9000}};
     for (const auto& c : cases) EXPECT_EQ(c[1], m_Draw.NextPowerOfTwo(c[0])) << c[0];
 }

@@ -110,7 +110,10 @@ TEST_F(Dx8DrawTextureTest, EveryBitmapLayoutKeysOutItsTopLeftColour) {
 // The header's sizes are asked for as they stand, even where no texture can
 // have them; the request then fails.
 TEST_F(Dx8DrawTextureTest, PngHeaderSizesAreRequestedAsTheyStand) {
-    const std::uint32_t sizes[][2] = {{0, 40}, {40, 0}, {0x80000000u, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
+    const std::uint32_t sizes[][2] = {{0, 40},
+                                      {40, 0},
+                                      {0x80000000u, 1},
+                                      {0xFFFFFFFFu, 0xFFFFFFFFu}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
         Bytes png = MakePng(2, 2, [](int, int) { return 0xFF112233u; });
@@ -131,7 +134,9 @@ TEST_F(Dx8DrawTextureTest, NameSearchIsCaseSensitiveAndBitmapFirst) {
         std::string name;
         const Bytes& bytes;
     };
-    const Case cases[] = {{"A.BMP", bitmap}, {"a.bmp.png", png}, {"photo.jpg", bitmap},
+    const Case cases[] = {{"A.BMP", bitmap},
+                          {"a.bmp.png", png},
+                          {"photo.jpg", bitmap},
                           {"no_extension", png}};
     unsigned int slot = 10;
     for (const Case& c : cases) {
@@ -161,9 +166,9 @@ TEST_F(Dx8DrawTextureTest, TopLeftKeyOfAPalettisedBitmapSurvivesARestore) {
     palette[1] = 0xFF00FF;
     palette[2] = 0x00FF00;
     // Magenta in the top-left corner and down the left column, green elsewhere.
-    std::string name = File("keyed.bmp", MakeBmp8(4, 4, palette, [](int x, int) {
-                                return (std::uint8_t)(x == 0 ? 1 : 2);
-                            }));
+    std::string name =
+        File("keyed.bmp",
+             MakeBmp8(4, 4, palette, [](int x, int) { return (std::uint8_t)(x == 0 ? 1 : 2); }));
     ASSERT_EQ(0, m_Draw.CreateTexture(6, name.c_str(), COLORKEY_FROM_BITMAP));
     EXPECT_EQ(0xFFFF00FFu, m_Draw.m_ColorKey[6]);
 
@@ -182,9 +187,8 @@ TEST_F(Dx8DrawTextureTest, TopLeftKeyOfAPalettisedBitmapSurvivesARestore) {
 }
 
 TEST_F(Dx8DrawTextureTest, ExplicitKeyIsUsedUnchanged) {
-    std::string name = File("cell.bmp", MakeBmp24(4, 4, [](int x, int) {
-                                return x < 2 ? 0xFFFFFFu : 0x804020u;
-                            }));
+    std::string name =
+        File("cell.bmp", MakeBmp24(4, 4, [](int x, int) { return x < 2 ? 0xFFFFFFu : 0x804020u; }));
     ASSERT_EQ(0, m_Draw.CreateTexture(1, name.c_str(), 0xFFFFFFFF));
     EXPECT_EQ(0xFFFFFFFFu, m_Draw.m_ColorKey[1]);
     BeginFrame(BLUE);

@@ -30,8 +30,7 @@ TEST(Dx8FontScreenshot, ValueLinesSaveAsTheyWereDrawn) {
     const std::string path = (std::filesystem::current_path() / "text_screenshot.bmp").string();
     IDirect3DSurface8* target = nullptr;
     ASSERT_EQ(t.device->GetRenderTarget(&target), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, target, nullptr, nullptr),
-              D3D_OK);
+    EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, target, nullptr, nullptr), D3D_OK);
     target->Release();
 
     CBmp saved;

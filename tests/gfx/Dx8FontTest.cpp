@@ -152,11 +152,15 @@ TEST_F(Dx8Font, JapaneseLiteralsDrawAsTheirShiftJisCharacters) {
     CTextTestDevice expected{D3DFMT_A8R8G8B8, 4};
     CDx8Font bytes;
     ASSERT_EQ(bytes.Create(&expected, 10, 0), 0);
-    bytes.Print(0, 0, "%s", "\x83\x65\x83\x58\x83\x67" "1");
+    bytes.Print(0, 0, "%s",
+                "\x83\x65\x83\x58\x83\x67"
+                "1");
     CTextTestDevice boxes{D3DFMT_A8R8G8B8, 4};
     CDx8Font missing;
     ASSERT_EQ(missing.Create(&boxes, 10, 0), 0);
-    missing.Print(0, 0, "%s", "\xF0\x40\xF0\x40\xF0\x40" "1");  // no face has these
+    missing.Print(0, 0, "%s",
+                  "\xF0\x40\xF0\x40\xF0\x40"
+                  "1");  // no face has these
     bool same = true, likeBoxes = true;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 640; ++x) {

@@ -32,9 +32,7 @@ inline void Put32BigEndian(Bytes& b, size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * (3 - i))) & 0xFF;
 }
 
-inline int RowBytes(int width, int bits) {
-    return (width * bits / 8 + 3) & ~3;
-}
+inline int RowBytes(int width, int bits) { return (width * bits / 8 + 3) & ~3; }
 
 // File and info headers of an uncompressed bottom-up bitmap, sized for
 // `dataOffset` header bytes followed by `dataSize` bytes of rows.
@@ -116,7 +114,8 @@ inline Bytes MakeBmp(const BmpLayout& layout, const PixelValue& value) {
     Put32(b, 46, (std::uint32_t)layout.palette.size());
     // Behind a short header or inside a long one, the masks start at 54.
     for (size_t i = 0; i < layout.masks.size(); ++i) Put32(b, 54 + 4 * i, layout.masks[i]);
-    for (size_t i = 0; i < layout.palette.size(); ++i) Put32(b, paletteAt + 4 * i, layout.palette[i]);
+    for (size_t i = 0; i < layout.palette.size(); ++i)
+        Put32(b, paletteAt + 4 * i, layout.palette[i]);
     // No bits, as in a file holding a JPEG or PNG, store no pixels.
     for (int y = 0; y < rows && stride > 0; ++y) {
         size_t row = dataAt + (size_t)(layout.height < 0 ? y : rows - 1 - y) * stride;
@@ -126,7 +125,8 @@ inline Bytes MakeBmp(const BmpLayout& layout, const PixelValue& value) {
             if (layout.bits < 8)
                 b[row + bit / 8] |= (std::uint8_t)(v << (8 - layout.bits - bit % 8));
             else
-                for (int i = 0; i < layout.bits / 8; ++i) b[row + bit / 8 + i] = (v >> (8 * i)) & 0xFF;
+                for (int i = 0; i < layout.bits / 8; ++i)
+                    b[row + bit / 8 + i] = (v >> (8 * i)) & 0xFF;
         }
     }
     return b;
@@ -168,8 +168,8 @@ inline Bytes MakePng(int width, int height, const PixelColor& color) {
         raw.push_back(0);  // no row filter
         for (int x = 0; x < width; ++x) {
             std::uint32_t c = color(x, y);
-            raw.insert(raw.end(), {(std::uint8_t)(c >> 16), (std::uint8_t)(c >> 8),
-                                   (std::uint8_t)c, (std::uint8_t)(c >> 24)});
+            raw.insert(raw.end(), {(std::uint8_t)(c >> 16), (std::uint8_t)(c >> 8), (std::uint8_t)c,
+                                   (std::uint8_t)(c >> 24)});
         }
     }
     Bytes zlib = {0x78, 0x01};

@@ -4,7 +4,6 @@
 
 #include <PlatformSeam.h>
 
-
 #include "tests/gfx/ImageFiles.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -35,9 +35,9 @@ TEST(ButtonCounter, TransitionsOverSuccessivePolls) {
     // One-poll press; then a release of exactly one poll between two presses,
     // where the counter goes from -1 straight to 1.
     const Step steps[] = {
-        {true, 1, BUTTON_PUSHED},  {false, -1, BUTTON_RELEASED}, {false, 0, BUTTON_UP},
-        {true, 1, BUTTON_PUSHED},  {true, 2, BUTTON_HELD},       {true, 3, BUTTON_HELD},
-        {false, -1, BUTTON_RELEASED}, {true, 1, BUTTON_PUSHED},  {true, 2, BUTTON_HELD},
+        {true, 1, BUTTON_PUSHED},     {false, -1, BUTTON_RELEASED}, {false, 0, BUTTON_UP},
+        {true, 1, BUTTON_PUSHED},     {true, 2, BUTTON_HELD},       {true, 3, BUTTON_HELD},
+        {false, -1, BUTTON_RELEASED}, {true, 1, BUTTON_PUSHED},     {true, 2, BUTTON_HELD},
     };
     ScriptedDevice device;
     int poll = 0;

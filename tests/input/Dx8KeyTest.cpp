@@ -63,8 +63,8 @@ TEST(Dx8KeyTest, ConstructionAndDestructionWithoutAPollTouchNothing) {
 }
 
 TEST(Dx8KeyTest, GameKeysAndExtendedKeysReachTheirCodes) {
-    const int codes[] = {DIK_Z, DIK_S, DIK_D, DIK_C, DIK_RCONTROL, DIK_NUMPADENTER,
-                         DIK_DIVIDE, DIK_RMENU, DIK_UP, DIK_DELETE, DIK_RWIN, DIK_MEDIASELECT};
+    const int codes[] = {DIK_Z,      DIK_S,     DIK_D,  DIK_C,      DIK_RCONTROL, DIK_NUMPADENTER,
+                         DIK_DIVIDE, DIK_RMENU, DIK_UP, DIK_DELETE, DIK_RWIN,     DIK_MEDIASELECT};
     RunInOwnProcess([&] {
         ASSERT_NE(seam::OpenInputWindow(), nullptr);
         CDx8Key key;
@@ -138,8 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SetupFailure{seam::Fail::DIRECT_INPUT_CREATE, "DirectInputオブジェクト生成失敗。\n\n"},
         SetupFailure{seam::Fail::CREATE_KEYBOARD, "DirectInputキーボードデバイス作成失敗。\n\n"},
-        SetupFailure{seam::Fail::SET_DATA_FORMAT_KEYBOARD, "DirectInputキーボードデータ形式設定失敗。\n\n"},
-        SetupFailure{seam::Fail::SET_COOPERATIVE_LEVEL_KEYBOARD, "DirectInputキーボード動作設定失敗。\n\n"}));
+        SetupFailure{seam::Fail::SET_DATA_FORMAT_KEYBOARD,
+                     "DirectInputキーボードデータ形式設定失敗。\n\n"},
+        SetupFailure{seam::Fail::SET_COOPERATIVE_LEVEL_KEYBOARD,
+                     "DirectInputキーボード動作設定失敗。\n\n"}));
 
 TEST(Dx8KeyTest, WithoutAnActiveWindowTheCooperativeLevelFails) {
     RunInOwnProcess([] {

@@ -171,7 +171,7 @@ struct FailureCase {
     const char* log;
     const char* pad0Reads;  // with controller k holding button k
     const char* pad1Reads;
-    int liveAfterSetup;     // DirectInput objects and devices still held
+    int liveAfterSetup;  // DirectInput objects and devices still held
 };
 
 // Test names show the failing operation.
@@ -208,8 +208,10 @@ TEST_P(PadSetupFailureTest, LogsItsTextAndLeavesThatSlotOrBothPadsUnread) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, PadSetupFailureTest,
     ::testing::Values(
-        FailureCase{seam::Fail::DIRECT_INPUT_CREATE, "DirectInput8オブジェクト生成失敗。\n", "", "", 0},
-        FailureCase{seam::Fail::ENUM_DEVICES, "DirectInput8GamePad\t: EnumDevices failed.\n", "", "", 0},
+        FailureCase{seam::Fail::DIRECT_INPUT_CREATE, "DirectInput8オブジェクト生成失敗。\n", "", "",
+                    0},
+        FailureCase{seam::Fail::ENUM_DEVICES, "DirectInput8GamePad\t: EnumDevices failed.\n", "",
+                    "", 0},
         FailureCase{seam::Fail::SET_DATA_FORMAT_JOYSTICK,
                     "DirectInput8GamePad 0\t: SetDataFormat failed.\n"
                     "DirectInput8GamePad 1\t: OK.\nDirectInput8ゲームパッド初期化終了。\n\n",

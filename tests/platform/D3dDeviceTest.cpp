@@ -52,11 +52,11 @@ TEST(Direct3D, CreateDeviceFailsPerTypeAndProcessing) {
         D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_X8R8G8B8);
         IDirect3DDevice8* device = reinterpret_cast<IDirect3DDevice8*>(1);
         seam::FailCall(c.op, 1, D3DERR_NOTAVAILABLE);
-        EXPECT_EQ(D3DERR_NOTAVAILABLE,
-                  t.d3d->CreateDevice(D3DADAPTER_DEFAULT, c.type, nullptr, c.behavior, &p, &device));
+        EXPECT_EQ(D3DERR_NOTAVAILABLE, t.d3d->CreateDevice(D3DADAPTER_DEFAULT, c.type, nullptr,
+                                                           c.behavior, &p, &device));
         EXPECT_EQ(nullptr, device);
-        ASSERT_EQ(D3D_OK,
-                  t.d3d->CreateDevice(D3DADAPTER_DEFAULT, c.type, nullptr, c.behavior, &p, &device));
+        ASSERT_EQ(D3D_OK, t.d3d->CreateDevice(D3DADAPTER_DEFAULT, c.type, nullptr, c.behavior, &p,
+                                              &device));
         EXPECT_EQ(0u, device->Release());
     }
 }
@@ -107,7 +107,8 @@ TEST(Device, RefusesParametersItCannotServe) {
         {"no width", [](D3DPRESENT_PARAMETERS& p) { p.BackBufferWidth = 0; }},
         {"huge", [](D3DPRESENT_PARAMETERS& p) { p.BackBufferHeight = 100000; }},
         {"depth format", [](D3DPRESENT_PARAMETERS& p) { p.BackBufferFormat = D3DFMT_D16; }},
-        {"multisample", [](D3DPRESENT_PARAMETERS& p) { p.MultiSampleType = D3DMULTISAMPLE_TYPE(2); }},
+        {"multisample",
+         [](D3DPRESENT_PARAMETERS& p) { p.MultiSampleType = D3DMULTISAMPLE_TYPE(2); }},
         {"depth buffer", [](D3DPRESENT_PARAMETERS& p) { p.AutoDepthStencilFormat = D3DFMT_D24S8; }},
         {"full screen without a window", [](D3DPRESENT_PARAMETERS& p) { p.Windowed = FALSE; }},
     };
@@ -127,7 +128,8 @@ TEST(Device, ResetRefusesWhileDefaultPoolResourcesAreHeld) {
     TestDevice t;
     D3DPRESENT_PARAMETERS p = WindowedParams(D3DFMT_X8R8G8B8);
     IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(D3D_OK, t.device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
+    ASSERT_EQ(D3D_OK,
+              t.device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
     t.device->SetTexture(0, texture);
     EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Reset(&p));
     // The binding holds the texture, as Direct3D's does: the reset stays
@@ -234,7 +236,8 @@ TEST(Device, BoundTextureIsHeldUntilUnboundOrTheDeviceEnds) {
 TEST(Device, CreateTextureLimitsAndChain) {
     TestDevice t;
     IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(D3D_OK, t.device->CreateTexture(128, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
+    ASSERT_EQ(D3D_OK,
+              t.device->CreateTexture(128, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture));
     EXPECT_EQ(8u, texture->GetLevelCount());  // 128x32 ... 1x1
     D3DSURFACE_DESC desc;
     texture->GetLevelDesc(7, &desc);
@@ -319,7 +322,8 @@ TEST(DeviceAccess, CoverageBlocksBlendIntoTheTargetAndStayInside) {
     const BYTE coverage[8] = {255, 128, 0, 255, 0, 255, 0, 0};
     d3d8::BlendCoverageBlock(target, 10, 5, coverage, 4, 1, 4, 0xffffffff);
     d3d8::BlendCoverageBlock(target, 637, 6, coverage, 4, 1, 4, 0xffffffff);  // cut at the right
-    d3d8::BlendCoverageBlock(target, -2, 7, coverage, 4, 1, 4, 0x80ffffff);   // cut at the left, half alpha
+    d3d8::BlendCoverageBlock(target, -2, 7, coverage, 4, 1, 4,
+                             0x80ffffff);  // cut at the left, half alpha
     d3d8::BlendCoverageBlock(target, 0, 480, coverage, 4, 1, 4, 0xffffffff);  // below: nothing
     d3d8::BlendCoverageBlock(target, 20, -1, coverage, 4, 2, 4, 0xffffffff);  // cut at the top
     EXPECT_EQ(0xff000000u, t.Pixel(20, 0));

@@ -35,8 +35,9 @@ protected:
         seam::SetDesktopMode(1280, 1024, 60, D3DFMT_X8R8G8B8);
         m_pD3D = Direct3DCreate8(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS p = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
-        ASSERT_EQ(D3D_OK, m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_hWnd,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_pDevice));
+        ASSERT_EQ(D3D_OK,
+                  m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_hWnd,
+                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_pDevice));
         PaintHalves();
     }
     // Left half red, right half blue: scaling shows where the edge goes.
@@ -58,7 +59,8 @@ protected:
     Uint32 ScreenPixel(int x, int y) {
         SDL_Surface* s = Screen();
         Uint32 raw = 0;
-        std::memcpy(&raw, static_cast<BYTE*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+        std::memcpy(&raw,
+                    static_cast<BYTE*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
                     s->format->BytesPerPixel);
         Uint8 r, g, b;
         SDL_GetRGB(raw, s->format, &r, &g, &b);
@@ -88,9 +90,10 @@ TEST_F(D3dPresentTest, EveryBackBufferFormatShowsItsOwnColours) {
     const struct {
         D3DFORMAT format;
         Uint32 sdl;  // the same layout, for SDL to read the back buffer's bytes
-    } formats[] = {{D3DFMT_X8R8G8B8, SDL_PIXELFORMAT_RGB888}, {D3DFMT_A8R8G8B8, SDL_PIXELFORMAT_ARGB8888},
-                   {D3DFMT_R5G6B5, SDL_PIXELFORMAT_RGB565}, {D3DFMT_X1R5G5B5, SDL_PIXELFORMAT_RGB555},
-                   {D3DFMT_A1R5G5B5, SDL_PIXELFORMAT_ARGB1555}, {D3DFMT_A4R4G4B4, SDL_PIXELFORMAT_ARGB4444}};
+    } formats[] = {
+        {D3DFMT_X8R8G8B8, SDL_PIXELFORMAT_RGB888},   {D3DFMT_A8R8G8B8, SDL_PIXELFORMAT_ARGB8888},
+        {D3DFMT_R5G6B5, SDL_PIXELFORMAT_RGB565},     {D3DFMT_X1R5G5B5, SDL_PIXELFORMAT_RGB555},
+        {D3DFMT_A1R5G5B5, SDL_PIXELFORMAT_ARGB1555}, {D3DFMT_A4R4G4B4, SDL_PIXELFORMAT_ARGB4444}};
     for (const auto [format, sdl] : formats) {
         SCOPED_TRACE(format);
         D3DPRESENT_PARAMETERS p = d3dtest::WindowedParams(format);
@@ -140,7 +143,7 @@ TEST(Presenter, FullScreenFrameKeepsItsAspectBetweenBars) {
         int w, h;
         SDL_Rect want;
     } cases[] = {
-        {1280, 1024, {0, 32, 1280, 960}},   // 5:4: bars above and below
+        {1280, 1024, {0, 32, 1280, 960}},    // 5:4: bars above and below
         {1920, 1080, {240, 0, 1440, 1080}},  // 16:9: bars at the sides
         {640, 480, {0, 0, 640, 480}},
         {1366, 768, {171, 0, 1024, 768}},

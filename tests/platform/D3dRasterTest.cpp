@@ -62,10 +62,13 @@ TEST(Raster, TopLeftRuleDrawsSharedEdgesOnce) {
     const int spokes = 16;
     std::vector<SpriteVertex> list;
     for (int i = 0; i < spokes; ++i) {
-        const double a0 = 2 * 3.14159265358979 * i / spokes, a1 = 2 * 3.14159265358979 * (i + 1) / spokes;
+        const double a0 = 2 * 3.14159265358979 * i / spokes,
+                     a1 = 2 * 3.14159265358979 * (i + 1) / spokes;
         list.push_back({cx, cy, 0.5f, 1, step, 0, 0});
-        list.push_back({float(cx + 40 * std::cos(a0)), float(cy + 40 * std::sin(a0)), 0.5f, 1, step, 0, 0});
-        list.push_back({float(cx + 40 * std::cos(a1)), float(cy + 40 * std::sin(a1)), 0.5f, 1, step, 0, 0});
+        list.push_back(
+            {float(cx + 40 * std::cos(a0)), float(cy + 40 * std::sin(a0)), 0.5f, 1, step, 0, 0});
+        list.push_back(
+            {float(cx + 40 * std::cos(a1)), float(cy + 40 * std::sin(a1)), 0.5f, 1, step, 0, 0});
     }
     // And a grid of squares split along alternating diagonals at whole pixels.
     for (int gy = 0; gy < 4; ++gy)
@@ -125,10 +128,10 @@ TEST(Raster, SpritesSampleExactlyTheirTexels) {
         struct Case {
             int cx, cy, sx, sy, w, h, flags;
         } cases[] = {
-            {128, 432, 0, 0, 96, 96, 0},   // the course cell of the game screen
-            {320, 432, 8, 8, 80, 80, 1},   // the runner, mirrored
-            {10, 10, 3, 5, 5, 7, 0},       // odd sizes lose a pixel on screen
-            {50, 50, 20, 30, 16, 10, 3},   // mirrored both ways
+            {128, 432, 0, 0, 96, 96, 0},  // the course cell of the game screen
+            {320, 432, 8, 8, 80, 80, 1},  // the runner, mirrored
+            {10, 10, 3, 5, 5, 7, 0},      // odd sizes lose a pixel on screen
+            {50, 50, 20, 30, 16, 10, 3},  // mirrored both ways
             {60, 200, 100, 90, 28, 38, 2},
         };
         for (const Case& c : cases) {
@@ -243,7 +246,7 @@ TEST(Raster, StageOperationsAndUntexturedWhite) {
 
 TEST(Raster, BlendFactors) {
     TestDevice t(D3DFMT_A8R8G8B8);
-    const DWORD dst = 0xff204080, src = 0x40c08040;  // source alpha 0x40
+    const DWORD dst = 0xff204080, src = 0x40c08040;                        // source alpha 0x40
     t.device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);  // diffuse alpha
     struct Case {
         DWORD srcBlend, destBlend;
@@ -316,68 +319,75 @@ TEST(Raster, GouraudColoursInterpolateAtPixelCentres) {
 TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
     ASSERT_GE(seam::SpriteSpanVariants(), 1);
     for (int variant = 0; variant < seam::SpriteSpanVariants(); ++variant)
-    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
-        SCOPED_TRACE(testing::Message() << "format " << format << ", span variant " << variant);
-        TestDevice fast(format), general(format);
-        seam::UseSpriteFastPath(true);
-        seam::UseSpriteSpanVariant(variant);
-        // Two textures on each device: keyed (alpha 0 or 255 only, as loaded
-        // images are) and one with every kind of alpha.
-        IDirect3DTexture8* texFast[2] = {fast.NamedTexture(128, 64), fast.NamedTexture(128, 64)};
-        IDirect3DTexture8* texGeneral[2] = {general.NamedTexture(128, 64), general.NamedTexture(128, 64)};
-        std::mt19937 rng(1234 + format);
-        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        for (int kindOfAlpha = 0; kindOfAlpha < 2; ++kindOfAlpha)
-            for (IDirect3DTexture8* tex : {texFast[kindOfAlpha], texGeneral[kindOfAlpha]}) {
-                std::mt19937 texRng(99);
-                D3DLOCKED_RECT r;
-                tex->LockRect(0, &r, nullptr, 0);
-                for (int y = 0; y < 64; ++y)
-                    for (int x = 0; x < 128; ++x) {
-                        DWORD& texel = reinterpret_cast<DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch)[x];
-                        const int kind = int(texRng() % 4);
-                        const DWORD alpha = kind == 1 || kindOfAlpha == 0 ? 0xff : texRng() & 0xff;
-                        texel = kind == 0 ? 0 : (texel & 0x00ffffff) | alpha << 24;
-                    }
-                tex->UnlockRect(0);
+        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", span variant " << variant);
+            TestDevice fast(format), general(format);
+            seam::UseSpriteFastPath(true);
+            seam::UseSpriteSpanVariant(variant);
+            // Two textures on each device: keyed (alpha 0 or 255 only, as loaded
+            // images are) and one with every kind of alpha.
+            IDirect3DTexture8* texFast[2] = {fast.NamedTexture(128, 64),
+                                             fast.NamedTexture(128, 64)};
+            IDirect3DTexture8* texGeneral[2] = {general.NamedTexture(128, 64),
+                                                general.NamedTexture(128, 64)};
+            std::mt19937 rng(1234 + format);
+            auto pick = [&](int lo, int hi) {
+                return std::uniform_int_distribution<int>(lo, hi)(rng);
+            };
+            for (int kindOfAlpha = 0; kindOfAlpha < 2; ++kindOfAlpha)
+                for (IDirect3DTexture8* tex : {texFast[kindOfAlpha], texGeneral[kindOfAlpha]}) {
+                    std::mt19937 texRng(99);
+                    D3DLOCKED_RECT r;
+                    tex->LockRect(0, &r, nullptr, 0);
+                    for (int y = 0; y < 64; ++y)
+                        for (int x = 0; x < 128; ++x) {
+                            DWORD& texel = reinterpret_cast<DWORD*>(static_cast<BYTE*>(r.pBits) +
+                                                                    y * r.Pitch)[x];
+                            const int kind = int(texRng() % 4);
+                            const DWORD alpha =
+                                kind == 1 || kindOfAlpha == 0 ? 0xff : texRng() & 0xff;
+                            texel = kind == 0 ? 0 : (texel & 0x00ffffff) | alpha << 24;
+                        }
+                    tex->UnlockRect(0);
+                }
+            const DWORD blends[4][3] = {{TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                        {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+                                        {TRUE, D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR},
+                                        {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}};
+            const int sprites = format == D3DFMT_X8R8G8B8 ? 10000 : 2000;
+            int drawn = 0;
+            for (int i = 0; i < sprites; ++i) {
+                const DWORD* blend = blends[pick(0, 3)];
+                const int texture = pick(0, 9);  // 0: none, odd: keyed, even: any alpha
+                const D3DCOLOR color = pick(0, 2) ? 0xffffffff : DWORD(rng());
+                const int w = pick(1, 100), h = pick(1, 70);
+                const int cx = pick(-60, 700), cy = pick(-60, 540);
+                const int sx = pick(0, 127), sy = pick(0, 63), flags = pick(0, 3);
+                SpriteVertex v[4];
+                TestDevice::Sprite(v, cx, cy, sx, sy, w, h, flags, 128, 64, color);
+                for (TestDevice* t : {&fast, &general}) {
+                    seam::UseSpriteFastPath(t == &fast);
+                    IDirect3DTexture8* const* set = t == &fast ? texFast : texGeneral;
+                    t->device->SetTexture(0, texture == 0 ? nullptr : set[texture % 2]);
+                    t->device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_BORDER);
+                    t->device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_BORDER);
+                    t->device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+                    t->device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend[0]);
+                    t->device->SetRenderState(D3DRS_SRCBLEND, blend[1]);
+                    t->device->SetRenderState(D3DRS_DESTBLEND, blend[2]);
+                    t->DrawStrip(v, 2);
+                }
+                drawn += w > 1 && h > 1;
+                if (i % 500 == 499) {
+                    ASSERT_EQ(fast.Pixels(), general.Pixels()) << "after sprite " << i;
+                }
             }
-        const DWORD blends[4][3] = {{TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-                                    {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
-                                    {TRUE, D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR},
-                                    {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}};
-        const int sprites = format == D3DFMT_X8R8G8B8 ? 10000 : 2000;
-        int drawn = 0;
-        for (int i = 0; i < sprites; ++i) {
-            const DWORD* blend = blends[pick(0, 3)];
-            const int texture = pick(0, 9);  // 0: none, odd: keyed, even: any alpha
-            const D3DCOLOR color = pick(0, 2) ? 0xffffffff : DWORD(rng());
-            const int w = pick(1, 100), h = pick(1, 70);
-            const int cx = pick(-60, 700), cy = pick(-60, 540);
-            const int sx = pick(0, 127), sy = pick(0, 63), flags = pick(0, 3);
-            SpriteVertex v[4];
-            TestDevice::Sprite(v, cx, cy, sx, sy, w, h, flags, 128, 64, color);
-            for (TestDevice* t : {&fast, &general}) {
-                seam::UseSpriteFastPath(t == &fast);
-                IDirect3DTexture8* const* set = t == &fast ? texFast : texGeneral;
-                t->device->SetTexture(0, texture == 0 ? nullptr : set[texture % 2]);
-                t->device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_BORDER);
-                t->device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_BORDER);
-                t->device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-                t->device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend[0]);
-                t->device->SetRenderState(D3DRS_SRCBLEND, blend[1]);
-                t->device->SetRenderState(D3DRS_DESTBLEND, blend[2]);
-                t->DrawStrip(v, 2);
-            }
-            drawn += w > 1 && h > 1;
-            if (i % 500 == 499) {
-                ASSERT_EQ(fast.Pixels(), general.Pixels()) << "after sprite " << i;
-            }
+            EXPECT_EQ(fast.Pixels(), general.Pixels());
+            EXPECT_GT(CountNot(fast.Pixels(), BLACK), 100000);
+            EXPECT_GT(drawn, sprites / 2);
+            for (IDirect3DTexture8* tex : {texFast[0], texFast[1], texGeneral[0], texGeneral[1]})
+                tex->Release();
         }
-        EXPECT_EQ(fast.Pixels(), general.Pixels());
-        EXPECT_GT(CountNot(fast.Pixels(), BLACK), 100000);
-        EXPECT_GT(drawn, sprites / 2);
-        for (IDirect3DTexture8* tex : {texFast[0], texFast[1], texGeneral[0], texGeneral[1]}) tex->Release();
-    }
 }
 
 }  // namespace

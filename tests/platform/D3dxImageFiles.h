@@ -2,9 +2,9 @@
 // draw-object tests make them), PNG through libpng, JPEG through libjpeg.
 #pragma once
 
-#include <png.h>
 #include <cstdio>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <string>
 #include <vector>
@@ -26,13 +26,25 @@ inline std::vector<BYTE> Bmp24(int w, int h, const std::vector<DWORD>& px) {
 
 // An 8-bit palettised BMP with a palette of only the colours given, pixels as
 // palette indices.
-inline std::vector<BYTE> Bmp8(int w, int h, const std::vector<DWORD>& palette, const std::vector<BYTE>& idx) {
+inline std::vector<BYTE> Bmp8(int w, int h, const std::vector<DWORD>& palette,
+                              const std::vector<BYTE>& idx) {
     const int row = (w + 3) & ~3;
     const int offset = 54 + 4 * int(palette.size());
     std::vector<BYTE> f = {'B', 'M'};
-    Put(f, offset + row * h, 4); Put(f, 0, 4); Put(f, offset, 4);
-    Put(f, 40, 4); Put(f, w, 4); Put(f, h, 4); Put(f, 1, 2); Put(f, 8, 2);
-    Put(f, 0, 4); Put(f, row * h, 4); Put(f, 0, 4); Put(f, 0, 4); Put(f, DWORD(palette.size()), 4); Put(f, 0, 4);
+    Put(f, offset + row * h, 4);
+    Put(f, 0, 4);
+    Put(f, offset, 4);
+    Put(f, 40, 4);
+    Put(f, w, 4);
+    Put(f, h, 4);
+    Put(f, 1, 2);
+    Put(f, 8, 2);
+    Put(f, 0, 4);
+    Put(f, row * h, 4);
+    Put(f, 0, 4);
+    Put(f, 0, 4);
+    Put(f, DWORD(palette.size()), 4);
+    Put(f, 0, 4);
     for (DWORD c : palette) Put(f, c & 0xffffff, 4);
     for (int y = h - 1; y >= 0; --y) {
         for (int x = 0; x < w; ++x) f.push_back(idx[y * w + x]);
@@ -43,9 +55,9 @@ inline std::vector<BYTE> Bmp8(int w, int h, const std::vector<DWORD>& palette, c
 
 struct PngLayout {
     int width, height, bitDepth, colorType;
-    std::vector<BYTE> rows;           // packed rows as libpng expects them
-    std::vector<png_color> palette;   // for palette images
-    std::vector<BYTE> trns;           // palette alpha
+    std::vector<BYTE> rows;          // packed rows as libpng expects them
+    std::vector<png_color> palette;  // for palette images
+    std::vector<BYTE> trns;          // palette alpha
 };
 
 inline void AppendPng(png_structp png, png_bytep data, png_size_t n) {
@@ -64,8 +76,7 @@ inline std::vector<BYTE> Png(const PngLayout& s) {
     if (!s.trns.empty()) png_set_tRNS(png, info, s.trns.data(), int(s.trns.size()), nullptr);
     png_write_info(png, info);
     const std::size_t rowBytes = s.rows.size() / s.height;
-    for (int y = 0; y < s.height; ++y)
-        png_write_row(png, const_cast<BYTE*>(&s.rows[y * rowBytes]));
+    for (int y = 0; y < s.height; ++y) png_write_row(png, const_cast<BYTE*>(&s.rows[y * rowBytes]));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -2,8 +2,8 @@
 // key, mip chain, size limit, bad files) and saving a surface as a BMP.
 #include <gtest/gtest.h>
 
-#include <d3dx8.h>
 #include <SDL.h>
+#include <d3dx8.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,7 +27,8 @@ struct Loaded {
     DWORD At(int x, int y, UINT level = 0) {
         D3DLOCKED_RECT r;
         texture->LockRect(level, &r, nullptr, D3DLOCK_READONLY);
-        const DWORD v = reinterpret_cast<const DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch)[x];
+        const DWORD v =
+            reinterpret_cast<const DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch)[x];
         texture->UnlockRect(level);
         return v;
     }
@@ -37,7 +38,8 @@ struct Loaded {
         D3DLOCKED_RECT r;
         texture->LockRect(0, &r, nullptr, D3DLOCK_READONLY);
         for (int y = 0; y < h; ++y) {
-            const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch);
+            const DWORD* row =
+                reinterpret_cast<const DWORD*>(static_cast<BYTE*>(r.pBits) + y * r.Pitch);
             texels.insert(texels.end(), row, row + w);
         }
         texture->UnlockRect(0);
@@ -99,8 +101,8 @@ TEST(D3dxTexture, ColourKeyComparesAllFourChannels) {
         D3DCOLOR key;
         DWORD want[4];
     } cases[] = {
-        {0xffffffff, {0, 0xff00ff00, 0, 0xfffffffe}},          // opaque white keyed
-        {0, {0xffffffff, 0xff00ff00, 0xffffffff, 0xfffffffe}},  // no key
+        {0xffffffff, {0, 0xff00ff00, 0, 0xfffffffe}},                    // opaque white keyed
+        {0, {0xffffffff, 0xff00ff00, 0xffffffff, 0xfffffffe}},           // no key
         {0x00ffffff, {0xffffffff, 0xff00ff00, 0xffffffff, 0xfffffffe}},  // alpha differs
         {0xff00ff00, {0xffffffff, 0, 0xffffffff, 0xfffffffe}},
     };
@@ -108,13 +110,15 @@ TEST(D3dxTexture, ColourKeyComparesAllFourChannels) {
         Loaded tex;
         Load(t, path, 2, 2, c.key, &tex);
         ASSERT_EQ(D3D_OK, tex.hr);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(c.want[i], tex.At(i % 2, i / 2)) << std::hex << c.key << " texel " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.want[i], tex.At(i % 2, i / 2)) << std::hex << c.key << " texel " << i;
     }
 }
 
 TEST(D3dxTexture, PalettisedBitmapKeyedByItsPaletteColour) {
     TestDevice t;
-    const auto path = WriteTemp("pal.bmp", Bmp8(3, 2, {0xffff00ff, 0xff102030}, {0, 1, 0, 1, 1, 0}));
+    const auto path =
+        WriteTemp("pal.bmp", Bmp8(3, 2, {0xffff00ff, 0xff102030}, {0, 1, 0, 1, 1, 0}));
     Loaded tex;
     Load(t, path, 4, 4, 0xffff00ff, &tex);
     ASSERT_EQ(D3D_OK, tex.hr);
@@ -137,18 +141,31 @@ TEST(D3dxTexture, BitmapFourthByteIsAlphaOnlyUnderADeclaredMask) {
     const Case cases[] = {
         {"uncompressed", {.width = 3, .height = 2, .bits = 32}, false},
         {"uncompressed behind a V5 header with an alpha mask",
-         {.width = 3, .height = 2, .bits = 32, .infoSize = 124, .masks = RGBA}, false},
-        {"three masks", {.width = 3, .height = 2, .bits = 32, .compression = BITFIELDS, .masks = RGB},
+         {.width = 3, .height = 2, .bits = 32, .infoSize = 124, .masks = RGBA},
+         false},
+        {"three masks",
+         {.width = 3, .height = 2, .bits = 32, .compression = BITFIELDS, .masks = RGB},
          false},
         {"V4 header, no alpha mask",
-         {.width = 3, .height = 2, .bits = 32, .infoSize = 108, .compression = BITFIELDS, .masks = RGB},
+         {.width = 3,
+          .height = 2,
+          .bits = 32,
+          .infoSize = 108,
+          .compression = BITFIELDS,
+          .masks = RGB},
          false},
         {"V5 header with an alpha mask",
-         {.width = 3, .height = 2, .bits = 32, .infoSize = 124, .compression = BITFIELDS, .masks = RGBA},
+         {.width = 3,
+          .height = 2,
+          .bits = 32,
+          .infoSize = 124,
+          .compression = BITFIELDS,
+          .masks = RGBA},
          true},
     };
     auto pixel = [](int x, int y) {
-        return std::uint32_t(0x40 + 0x30 * x + 0x10 * y) << 24 | std::uint32_t(0x102030 * (x + 1) + y);
+        return std::uint32_t(0x40 + 0x30 * x + 0x10 * y) << 24 |
+               std::uint32_t(0x102030 * (x + 1) + y);
     };
     TestDevice t;
     for (const Case& c : cases) {
@@ -160,7 +177,8 @@ TEST(D3dxTexture, BitmapFourthByteIsAlphaOnlyUnderADeclaredMask) {
         ASSERT_EQ(D3D_OK, tex.hr);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(c.alpha ? pixel(x, y) : pixel(x, y) | 0xFF000000u, tex.At(x, y)) << x << "," << y;
+                EXPECT_EQ(c.alpha ? pixel(x, y) : pixel(x, y) | 0xFF000000u, tex.At(x, y))
+                    << x << "," << y;
         std::remove(path.c_str());
     }
 }
@@ -174,16 +192,21 @@ TEST(D3dxTexture, SixteenBitBitmapsWidenEveryValueInProportion) {
         testfiles::BmpLayout layout;
         std::vector<std::uint32_t> masks;
     };
-    const Case cases[] = {
-        {"5-5-5", {.width = 256, .height = 256, .bits = 16}, testfiles::RGB555},
-        {"5-6-5", {.width = 256, .height = 256, .bits = 16, .compression = BITFIELDS, .masks = testfiles::RGB565},
-         testfiles::RGB565}};
+    const Case cases[] = {{"5-5-5", {.width = 256, .height = 256, .bits = 16}, testfiles::RGB555},
+                          {"5-6-5",
+                           {.width = 256,
+                            .height = 256,
+                            .bits = 16,
+                            .compression = BITFIELDS,
+                            .masks = testfiles::RGB565},
+                           testfiles::RGB565}};
     TestDevice t;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = WriteTemp("wide-" + std::to_string(getpid()) + ".bmp",
                                     testfiles::MakeBmp(c.layout, testfiles::EverySixteenBitValue));
-        const testfiles::PixelColor color = testfiles::WidenedColor(testfiles::EverySixteenBitValue, c.masks);
+        const testfiles::PixelColor color =
+            testfiles::WidenedColor(testfiles::EverySixteenBitValue, c.masks);
         Loaded tex;
         Load(t, path, 256, 256, 0, &tex);
         ASSERT_EQ(D3D_OK, tex.hr);
@@ -206,15 +229,31 @@ TEST(D3dxTexture, PngPalettesTransparencyGreyAnd16BitChannels) {
         PngLayout layout;
         DWORD want[2];  // texels (0,0) and (1,0)
     } cases[] = {
-        {"palette+tRNS", {2, 1, 8, PNG_COLOR_TYPE_PALETTE, {0, 1}, {{255, 0, 0}, {0, 0, 255}}, {0x80}},
+        {"palette+tRNS",
+         {2, 1, 8, PNG_COLOR_TYPE_PALETTE, {0, 1}, {{255, 0, 0}, {0, 0, 255}}, {0x80}},
          {0x80ff0000, 0xff0000ff}},
         {"grey 4-bit", {2, 1, 4, PNG_COLOR_TYPE_GRAY, {0xf5}, {}, {}}, {0xffffffff, 0xff555555}},
-        {"grey+alpha 16-bit", {2, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {0x12, 0x34, 0xff, 0xff, 0xab, 0xcd, 0x00, 0x00}, {}, {}},
+        {"grey+alpha 16-bit",
+         {2,
+          1,
+          16,
+          PNG_COLOR_TYPE_GRAY_ALPHA,
+          {0x12, 0x34, 0xff, 0xff, 0xab, 0xcd, 0x00, 0x00},
+          {},
+          {}},
          {0xff121212, 0x00ababab}},
-        {"RGBA 16-bit", {2, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA,
-                         {0x10, 0, 0x20, 0, 0x30, 0, 0x40, 0, 0xff, 0xff, 0, 0, 0, 0, 0xff, 0xff}, {}, {}},
+        {"RGBA 16-bit",
+         {2,
+          1,
+          16,
+          PNG_COLOR_TYPE_RGB_ALPHA,
+          {0x10, 0, 0x20, 0, 0x30, 0, 0x40, 0, 0xff, 0xff, 0, 0, 0, 0, 0xff, 0xff},
+          {},
+          {}},
          {0x40102030, 0xffff0000}},
-        {"RGB 8-bit", {2, 1, 8, PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {}, {}}, {0xff010203, 0xff040506}},
+        {"RGB 8-bit",
+         {2, 1, 8, PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {}, {}},
+         {0xff010203, 0xff040506}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +271,8 @@ TEST(D3dxTexture, PngPalettesTransparencyGreyAnd16BitChannels) {
 
 TEST(D3dxTexture, PngKeyedOpaqueBlack) {
     TestDevice t;
-    const auto path = WriteTemp("k.png", Png({2, 1, 8, PNG_COLOR_TYPE_RGB, {0, 0, 0, 9, 9, 9}, {}, {}}));
+    const auto path =
+        WriteTemp("k.png", Png({2, 1, 8, PNG_COLOR_TYPE_RGB, {0, 0, 0, 9, 9, 9}, {}, {}}));
     Loaded tex;
     Load(t, path, 2, 1, 0xff000000, &tex);
     ASSERT_EQ(D3D_OK, tex.hr);
@@ -336,8 +376,10 @@ TEST(D3dxSave, WritesA24BitBitmapThatReadersRead) {
     EXPECT_EQ((std::vector<BYTE>{0, 0, 255, 255, 0, 0}), std::vector<BYTE>(top, top + 6));
 
     RECT outside = {630, 0, 650, 2};
-    EXPECT_EQ(D3DERR_INVALIDCALL, D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, bb, nullptr, &outside));
-    EXPECT_EQ(D3DERR_INVALIDCALL, D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, bb, nullptr, nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, bb, nullptr, &outside));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, bb, nullptr, nullptr));
     seam::FailCall(seam::Fail::SAVE_SURFACE_TO_FILE, 1, E_FAIL);
     EXPECT_EQ(E_FAIL, D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, bb, nullptr, nullptr));
     bb->Release();

@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         m_hWnd = seam::OpenInputWindow();
         ASSERT_NE(m_hWnd, nullptr);
-        ASSERT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION,
-                                     IID_IDirectInput8A, reinterpret_cast<void**>(&m_pInput),
-                                     nullptr),
-                  DI_OK);
+        ASSERT_EQ(
+            DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                               reinterpret_cast<void**>(&m_pInput), nullptr),
+            DI_OK);
     }
 
     void TearDown() override {
@@ -69,7 +69,8 @@ protected:
         if (device == nullptr) return nullptr;
         m_Devices.push_back(device);
         EXPECT_EQ(device->SetDataFormat(&c_dfDIJoystick), DI_OK);
-        EXPECT_EQ(device->SetCooperativeLevel(m_hWnd, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), DI_OK);
+        EXPECT_EQ(device->SetCooperativeLevel(m_hWnd, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
+                  DI_OK);
         return device;
     }
 
@@ -100,8 +101,9 @@ TEST_F(DirectInputTest, CreationChecksVersionInterfaceAndArguments) {
               DIERR_BETADIRECTINPUTVERSION);
     EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, GUID_SysKeyboard, &out, nullptr),
               DIERR_NOINTERFACE);
-    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, nullptr, nullptr),
-              DIERR_INVALIDPARAM);
+    EXPECT_EQ(
+        DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, nullptr, nullptr),
+        DIERR_INVALIDPARAM);
     seam::FailCall(seam::Fail::DIRECT_INPUT_CREATE, 1, DIERR_OUTOFMEMORY);
     EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &out, nullptr),
               DIERR_OUTOFMEMORY);
@@ -134,15 +136,19 @@ TEST_F(DirectInputTest, KeyboardChecksFormatAndCooperativeLevel) {
     EXPECT_EQ(keyboard->Acquire(), DIERR_INVALIDPARAM);  // no data format yet
     EXPECT_EQ(keyboard->SetDataFormat(&c_dfDIJoystick), DIERR_UNSUPPORTED);
     EXPECT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
-    const DWORD badLevels[] = {0, DISCL_FOREGROUND, DISCL_NONEXCLUSIVE,
+    const DWORD badLevels[] = {0,
+                               DISCL_FOREGROUND,
+                               DISCL_NONEXCLUSIVE,
                                DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND,
-                               DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND, 0x100 | 6};
+                               DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND,
+                               0x100 | 6};
     for (DWORD flags : badLevels) {
         EXPECT_EQ(keyboard->SetCooperativeLevel(m_hWnd, flags), DIERR_INVALIDPARAM) << flags;
     }
     EXPECT_EQ(keyboard->SetCooperativeLevel(m_hWnd, DISCL_EXCLUSIVE | DISCL_BACKGROUND),
               DIERR_UNSUPPORTED);
-    EXPECT_EQ(keyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), E_HANDLE);
+    EXPECT_EQ(keyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
+              E_HANDLE);
     EXPECT_EQ(keyboard->SetCooperativeLevel(m_hWnd, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), DI_OK);
     EXPECT_EQ(keyboard->Acquire(), DI_OK);
     EXPECT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DIERR_ACQUIRED);
@@ -186,16 +192,23 @@ TEST_F(DirectInputTest, EveryKeyPositionSetsExactlyItsCodeBelow238) {
         BYTE state[256];
         ASSERT_EQ(keyboard->GetDeviceState(sizeof(state), state), DI_OK);
         for (int other = 0; other < 256; ++other) {
-            EXPECT_EQ(state[other], other == code ? 0x80 : 0) << "key " << code << " byte " << other;
+            EXPECT_EQ(state[other], other == code ? 0x80 : 0)
+                << "key " << code << " byte " << other;
         }
         seam::InjectKey(scancode, false);
     }
     // Documented key codes, the game's four among them.
     const std::pair<int, int> documented[] = {
-        {DIK_Z, 44}, {DIK_S, 31}, {DIK_D, 32}, {DIK_C, 46}, {DIK_ESCAPE, 1}, {DIK_NUMPADENTER, 156},
-        {DIK_RCONTROL, 157}, {DIK_DIVIDE, 181}, {DIK_RMENU, 184}, {DIK_HOME, 199}, {DIK_UP, 200},
-        {DIK_LEFT, 203}, {DIK_RIGHT, 205}, {DIK_DOWN, 208}, {DIK_DELETE, 211}, {DIK_LWIN, 219},
-        {DIK_KANJI, 148}, {DIK_YEN, 125}, {DIK_CONVERT, 121}, {DIK_MEDIASELECT, 237},
+        {DIK_Z, 44},         {DIK_S, 31},
+        {DIK_D, 32},         {DIK_C, 46},
+        {DIK_ESCAPE, 1},     {DIK_NUMPADENTER, 156},
+        {DIK_RCONTROL, 157}, {DIK_DIVIDE, 181},
+        {DIK_RMENU, 184},    {DIK_HOME, 199},
+        {DIK_UP, 200},       {DIK_LEFT, 203},
+        {DIK_RIGHT, 205},    {DIK_DOWN, 208},
+        {DIK_DELETE, 211},   {DIK_LWIN, 219},
+        {DIK_KANJI, 148},    {DIK_YEN, 125},
+        {DIK_CONVERT, 121},  {DIK_MEDIASELECT, 237},
     };
     for (auto [code, value] : documented) EXPECT_EQ(code, value);
 }
@@ -268,9 +281,7 @@ TEST_F(DirectInputTest, ControllersEnumerateInAttachOrderUntilTheCallbackStops) 
     EXPECT_EQ(m_pInput->EnumDevices(9, Collect, &all, 0), DIERR_INVALIDPARAM);
 }
 
-TEST_F(DirectInputTest, NoControllerMeansNoCallback) {
-    EXPECT_TRUE(Controllers().empty());
-}
+TEST_F(DirectInputTest, NoControllerMeansNoCallback) { EXPECT_TRUE(Controllers().empty()); }
 
 TEST_F(DirectInputTest, CapabilitiesNeedThe44ByteRecord) {
     ASSERT_GE(seam::AttachJoystick(6, 12, 1), 0);
@@ -297,7 +308,8 @@ TEST_F(DirectInputTest, ObjectsCarryTheirTypeIdsAndFilterByKind) {
         return DIENUM_CONTINUE;
     };
     ASSERT_EQ(pad->EnumObjects(collect, &objects, DIDFT_AXIS), DI_OK);
-    const GUID* axes[] = {&GUID_XAxis, &GUID_YAxis, &GUID_ZAxis, &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis};
+    const GUID* axes[] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,
+                          &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis};
     ASSERT_EQ(objects.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(objects[i].dwType, DWORD(DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(i)));
@@ -324,7 +336,10 @@ TEST_F(DirectInputTest, RangesAreSetPerAxisByIdByOffsetOrForTheDevice) {
     LPDIRECTINPUTDEVICE8 pad = Controller(0);
     ASSERT_NE(pad, nullptr);
     auto rangeOf = [&](int axis) {
-        DIPROPRANGE range = {{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), DWORD(axis * 4), DIPH_BYOFFSET}, 0, 0};
+        DIPROPRANGE range = {
+            {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), DWORD(axis * 4), DIPH_BYOFFSET},
+            0,
+            0};
         EXPECT_EQ(pad->GetProperty(DIPROP_RANGE, &range.diph), DI_OK);
         return std::to_string(range.lMin) + ".." + std::to_string(range.lMax);
     };
@@ -378,10 +393,10 @@ TEST_F(DirectInputTest, ButtonsReadAs0x80AndHatsAsAngles) {
     const BYTE expected[] = {0, 0x80, 0, 0};
     EXPECT_EQ(std::memcmp(state.rgbButtons, expected, 4), 0);
     const std::pair<int, DWORD> hats[] = {
-        {seam::HAT_CENTRED, 0xFFFFFFFF}, {seam::HAT_UP, 0},
-        {seam::HAT_UP | seam::HAT_RIGHT, 4500}, {seam::HAT_RIGHT, 9000},
+        {seam::HAT_CENTRED, 0xFFFFFFFF},           {seam::HAT_UP, 0},
+        {seam::HAT_UP | seam::HAT_RIGHT, 4500},    {seam::HAT_RIGHT, 9000},
         {seam::HAT_DOWN | seam::HAT_RIGHT, 13500}, {seam::HAT_DOWN, 18000},
-        {seam::HAT_DOWN | seam::HAT_LEFT, 22500}, {seam::HAT_LEFT, 27000},
+        {seam::HAT_DOWN | seam::HAT_LEFT, 22500},  {seam::HAT_LEFT, 27000},
         {seam::HAT_UP | seam::HAT_LEFT, 31500},
     };
     for (auto [directions, angle] : hats) {
@@ -398,7 +413,8 @@ TEST_F(DirectInputTest, RelativeAxisModeReportsMovement) {
     LPDIRECTINPUTDEVICE8 pad = Controller(0);
     ASSERT_NE(pad, nullptr);
     SetRange(pad, DIPH_DEVICE, 0, -1000, 1000);
-    DIPROPDWORD mode = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, DIPROPAXISMODE_REL};
+    DIPROPDWORD mode = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE},
+                        DIPROPAXISMODE_REL};
     ASSERT_EQ(pad->SetProperty(DIPROP_AXISMODE, &mode.diph), DI_OK);
     ASSERT_EQ(pad->Acquire(), DI_OK);
     EXPECT_EQ(pad->SetProperty(DIPROP_AXISMODE, &mode.diph), DIERR_ACQUIRED);

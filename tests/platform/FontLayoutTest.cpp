@@ -97,8 +97,8 @@ TEST(FontFaces, SizesBeyondReasonAreRefused) {
     struct Case {
         LONG height, width;
         int result;
-    } cases[] = {{4096, 0, 0}, {-4096, 4096, 0}, {4097, 0, -1}, {-4097, 0, -1},
-                 {MIN, 0, -1}, {10, -1, -1}, {10, 4097, -1}, {10, MIN, -1}};
+    } cases[] = {{4096, 0, 0}, {-4096, 4096, 0}, {4097, 0, -1},  {-4097, 0, -1},
+                 {MIN, 0, -1}, {10, -1, -1},     {10, 4097, -1}, {10, MIN, -1}};
     for (const Case& c : cases) {
         d3dx8::CFontFaces faces;
         LOGFONTA d = Description("DejaVu Sans", c.height);
@@ -285,12 +285,12 @@ TEST_F(FontLayout, KeptLayoutsServeOnlyTheSameTextAtTheSamePlace) {
         LONG left, top;
         bool tabs;
     } draws[] = {
-        {"SCORE 1", -1, 0, 48, true},  {"SCORE 1", -1, 0, 48, true},  {"SCORE 2", -1, 0, 48, true},
-        {"SCORE 1", -1, 0, 64, true},  {"SCORE 1", -1, 9, 48, true},  {"SCORE 12", 7, 0, 48, true},
-        {"SCORE 12", -1, 0, 48, true}, {"A\tB", -1, 0, 0, true},       {"A\tB", -1, 0, 0, false},
-        {"T 0", -1, 0, 0, true},       {"T 1", -1, 0, 0, true},       {"T 2", -1, 0, 0, true},
-        {"T 3", -1, 0, 0, true},       {"T 4", -1, 0, 0, true},       {"T 5", -1, 0, 0, true},
-        {"T 6", -1, 0, 0, true},       {"T 7", -1, 0, 0, true},       {"SCORE 1", -1, 0, 48, true},
+        {"SCORE 1", -1, 0, 48, true},  {"SCORE 1", -1, 0, 48, true}, {"SCORE 2", -1, 0, 48, true},
+        {"SCORE 1", -1, 0, 64, true},  {"SCORE 1", -1, 9, 48, true}, {"SCORE 12", 7, 0, 48, true},
+        {"SCORE 12", -1, 0, 48, true}, {"A\tB", -1, 0, 0, true},     {"A\tB", -1, 0, 0, false},
+        {"T 0", -1, 0, 0, true},       {"T 1", -1, 0, 0, true},      {"T 2", -1, 0, 0, true},
+        {"T 3", -1, 0, 0, true},       {"T 4", -1, 0, 0, true},      {"T 5", -1, 0, 0, true},
+        {"T 6", -1, 0, 0, true},       {"T 7", -1, 0, 0, true},      {"SCORE 1", -1, 0, 48, true},
         {"T 0", -1, 0, 0, true},
     };
     for (const Draw& d : draws) {
@@ -300,8 +300,10 @@ TEST_F(FontLayout, KeptLayoutsServeOnlyTheSameTextAtTheSamePlace) {
         ASSERT_EQ(fresh.Open(Description("System", 10)), 0);
         Canvas warm, cold;
         const RECT rect = {d.left, d.top, 640, 480};
-        const int warmHeight = d3dx8::DrawTextInto(glyphs, d.text, d.count, rect, d.tabs, WHITE, warm.Target());
-        const int coldHeight = d3dx8::DrawTextInto(fresh, d.text, d.count, rect, d.tabs, WHITE, cold.Target());
+        const int warmHeight =
+            d3dx8::DrawTextInto(glyphs, d.text, d.count, rect, d.tabs, WHITE, warm.Target());
+        const int coldHeight =
+            d3dx8::DrawTextInto(fresh, d.text, d.count, rect, d.tabs, WHITE, cold.Target());
         EXPECT_EQ(warmHeight, coldHeight);
         EXPECT_EQ(warm.pixels, cold.pixels);
         EXPECT_FALSE(LitBox(cold).Empty());
@@ -313,8 +315,7 @@ TEST_F(FontLayout, CountLimitsTheBytesDrawn) {
     d3dx8::DrawTextInto(glyphs, "SCORE 12", 5, {0, 0, 640, 480}, true, WHITE, part.Target());
     whole.Draw(glyphs, "SCORE", {0, 0, 640, 480});
     EXPECT_EQ(part.pixels, whole.pixels);
-    EXPECT_EQ(d3dx8::DrawTextInto(glyphs, "SCORE", 0, {0, 0, 640, 480}, true, WHITE,
-                                 part.Target()),
+    EXPECT_EQ(d3dx8::DrawTextInto(glyphs, "SCORE", 0, {0, 0, 640, 480}, true, WHITE, part.Target()),
               0);
 }
 
@@ -367,7 +368,8 @@ TEST_F(FontLayout, JapaneseDrawsFromAFallbackFaceAndUnknownCharactersAsTheMissin
 TEST_F(FontLayout, GlyphsAreRasterisedOnceThenServedFromTheCache) {
     canvas.Draw(glyphs, "HI 100\x83\x65", {0, 32, 640, 480});
     const long after_first = seam::GlyphsRasterised();
-    for (int frame = 0; frame < 3; ++frame) canvas.Draw(glyphs, "\x83\x65 1 HI 0", {0, 32, 640, 480});
+    for (int frame = 0; frame < 3; ++frame)
+        canvas.Draw(glyphs, "\x83\x65 1 HI 0", {0, 32, 640, 480});
     EXPECT_EQ(seam::GlyphsRasterised(), after_first);
     canvas.Draw(glyphs, "HIZ", {0, 32, 640, 480});
     EXPECT_EQ(seam::GlyphsRasterised(), after_first + 1);

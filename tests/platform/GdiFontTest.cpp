@@ -9,8 +9,8 @@
 namespace {
 
 TEST(GdiFont, KeepsEveryArgumentAsTheDescription) {
-    HFONT font = CreateFontA(10, 3, 900, 450, FW_BOLD, TRUE, FALSE, TRUE, SHIFTJIS_CHARSET, 1,
-                             2, 3, FIXED_PITCH | FF_MODERN, "System");
+    HFONT font = CreateFontA(10, 3, 900, 450, FW_BOLD, TRUE, FALSE, TRUE, SHIFTJIS_CHARSET, 1, 2, 3,
+                             FIXED_PITCH | FF_MODERN, "System");
     ASSERT_NE(font, nullptr);
     LOGFONTA d{};
     ASSERT_TRUE(gdi::FontDescription(font, &d));

@@ -97,9 +97,12 @@ TEST_F(Win32MutexTest, WithoutAPrivateRuntimeDirectoryTheStateHomeHoldsTheMutex)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runtime == nullptr ? "unset" : c.runtime[0] ? c.runtime : "mode");
         SCOPED_TRACE(c.mode);
-        if (c.runtime == nullptr) unsetenv("XDG_RUNTIME_DIR");
-        else if (c.runtime[0] != '\0') setenv("XDG_RUNTIME_DIR", c.runtime, 1);
-        else chmod(m_Dir.c_str(), c.mode);
+        if (c.runtime == nullptr)
+            unsetenv("XDG_RUNTIME_DIR");
+        else if (c.runtime[0] != '\0')
+            setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        else
+            chmod(m_Dir.c_str(), c.mode);
 
         HANDLE first = CreateMutexA(nullptr, FALSE, "Tovak");
         ASSERT_NE(first, nullptr);
@@ -144,8 +147,10 @@ TEST_F(Win32MutexTest, TheDefaultStateHomeIsMadeUnderHome) {
         const std::string home = m_StateHome + "/home" + (state == nullptr ? "1" : "2");
         ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
         setenv("HOME", home.c_str(), 1);
-        if (state == nullptr) unsetenv("XDG_STATE_HOME");
-        else setenv("XDG_STATE_HOME", state, 1);
+        if (state == nullptr)
+            unsetenv("XDG_STATE_HOME");
+        else
+            setenv("XDG_STATE_HOME", state, 1);
 
         HANDLE handle = CreateMutexA(nullptr, FALSE, "Tovak");
         EXPECT_NE(handle, nullptr);
@@ -156,8 +161,10 @@ TEST_F(Win32MutexTest, TheDefaultStateHomeIsMadeUnderHome) {
         EXPECT_NE(StateMode(under + "/.local/state/tovak/Tovak.mutex"), -1);
         if (handle != nullptr) CloseHandle(handle);
     }
-    if (savedHome != nullptr) setenv("HOME", oldHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (savedHome != nullptr)
+        setenv("HOME", oldHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 // A state directory that is a link, not private, or no directory is not
@@ -187,8 +194,8 @@ TEST_F(Win32MutexTest, WithNoPrivatePlaceTheMutexIsRefusedWithOneLine) {
     }
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
-    EXPECT_NE(told.find("no private directory for the single-instance lock"),
-              std::string::npos) << told;
+    EXPECT_NE(told.find("no private directory for the single-instance lock"), std::string::npos)
+        << told;
     EXPECT_FALSE(Exists("Tovak.mutex"));
     struct stat info;
     EXPECT_NE(lstat((elsewhere + "/Tovak.mutex").c_str(), &info), 0);

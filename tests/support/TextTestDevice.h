@@ -45,7 +45,8 @@ public:
 
     std::uint32_t Pixel32(int x, int y) const {
         std::uint32_t p = 0;
-        for (int i = 0; i < m_Bytes; ++i) p |= std::uint32_t(m_Bits[(y * 640 + x) * m_Bytes + i]) << 8 * i;
+        for (int i = 0; i < m_Bytes; ++i)
+            p |= std::uint32_t(m_Bits[(y * 640 + x) * m_Bytes + i]) << 8 * i;
         return p;
     }
     void Fill(std::uint8_t value) { m_Bits.assign(m_Bits.size(), value); }

@@ -141,23 +141,24 @@ std::vector<DWORD> LevelTexels(IDirect3DTexture8* texture, UINT level) {
     return texels;
 }
 
-HRESULT Load(IDirect3DDevice8* device, const char* file, UINT side, D3DPOOL pool,
-             D3DCOLOR key, IDirect3DTexture8** texture, DWORD filter = D3DX_FILTER_NONE,
+HRESULT Load(IDirect3DDevice8* device, const char* file, UINT side, D3DPOOL pool, D3DCOLOR key,
+             IDirect3DTexture8** texture, DWORD filter = D3DX_FILTER_NONE,
              D3DFORMAT format = D3DFMT_A8R8G8B8) {
     return D3DXCreateTextureFromFileExA(device, file, side, side, 0, 0, format, pool, filter,
                                         D3DX_FILTER_LINEAR, key, nullptr, nullptr, texture);
 }
 
 // A 3 x 2 picture: its white pixel is the colour key.
-const SPicture PICTURE = {3, 2, {0xFF102030, 0xFFFFFFFF, 0xFF405060,
-                                 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0}};
+const SPicture PICTURE = {3,
+                          2,
+                          {0xFF102030, 0xFFFFFFFF, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0}};
 const DWORD KEY = 0xFFFFFFFF;
 
 DWORD Average4(DWORD a, DWORD b, DWORD c, DWORD d) {
     DWORD result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const DWORD sum = (a >> shift & 0xFF) + (b >> shift & 0xFF) + (c >> shift & 0xFF) +
-                          (d >> shift & 0xFF);
+        const DWORD sum =
+            (a >> shift & 0xFF) + (b >> shift & 0xFF) + (c >> shift & 0xFF) + (d >> shift & 0xFF);
         result |= (sum + 2) / 4 << shift;
     }
     return result;
@@ -196,9 +197,8 @@ void CheckTextureFiles(IDirect3DDevice8* device) {
 
     // The default pool is filled through a copy; only its description shows.
     IDirect3DTexture8* target = nullptr;
-    HRESULT hr = D3DXCreateTextureFromFileExA(device, "picture.bmp", 8, 8, 0,
-                                              D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                              D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
+    HRESULT hr = D3DXCreateTextureFromFileExA(device, "picture.bmp", 8, 8, 0, D3DUSAGE_RENDERTARGET,
+                                              D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
                                               D3DX_FILTER_LINEAR, KEY, nullptr, nullptr, &target);
     D3DSURFACE_DESC desc = {};
     if (target) target->GetLevelDesc(0, &desc);
@@ -225,7 +225,8 @@ void CheckTextureErrors(IDirect3DDevice8* device) {
     };
     for (const SCase& c : cases) {
         IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
-        const HRESULT hr = Load(device, c.file, 4, D3DPOOL_MANAGED, 0, &texture, c.filter, c.format);
+        const HRESULT hr =
+            Load(device, c.file, 4, D3DPOOL_MANAGED, 0, &texture, c.filter, c.format);
         Expect(hr == c.expected && texture == nullptr, c.name, Hex(hr));
     }
     Expect(Load(device, "picture.bmp", 4, D3DPOOL_MANAGED, 0, nullptr) == D3DERR_INVALIDCALL,
@@ -279,8 +280,10 @@ void CheckFont(IDirect3DDevice8* device) {
            "the font's own description");
 
     // States the caller had, which text drawing changes and gives back.
-    const SState states[] = {{D3DRS_ALPHABLENDENABLE, FALSE}, {D3DRS_SRCBLEND, D3DBLEND_ONE},
-                             {D3DRS_DESTBLEND, D3DBLEND_ZERO}, {D3DRS_ZENABLE, D3DZB_TRUE},
+    const SState states[] = {{D3DRS_ALPHABLENDENABLE, FALSE},
+                             {D3DRS_SRCBLEND, D3DBLEND_ONE},
+                             {D3DRS_DESTBLEND, D3DBLEND_ZERO},
+                             {D3DRS_ZENABLE, D3DZB_TRUE},
                              {D3DRS_CULLMODE, D3DCULL_CW}};
     for (const SState& s : states) device->SetRenderState(s.state, s.value);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
@@ -299,10 +302,10 @@ void CheckFont(IDirect3DDevice8* device) {
     const std::vector<DWORD> drawn = BackBuffer(device);
     Expect(height > 0 && height < 30, "drawn text's height", std::to_string(height));
     if (!drawn.empty() && height > 0 && height < 30) {
-        Expect(LitPixels(drawn, 10, 20, 80, 20 + height) > 10 &&
-                   LitPixels(drawn, 0, 0, SIDE, 20) +
-                           LitPixels(drawn, 0, 20 + height, SIDE, 100) == 0,
-               "text drawn only in its line");
+        Expect(
+            LitPixels(drawn, 10, 20, 80, 20 + height) > 10 &&
+                LitPixels(drawn, 0, 0, SIDE, 20) + LitPixels(drawn, 0, 20 + height, SIDE, 100) == 0,
+            "text drawn only in its line");
         bool red = true;
         for (DWORD pixel : drawn) red = red && (pixel & 0x00FFFF) == 0;
         Expect(red, "text in its colour, red");

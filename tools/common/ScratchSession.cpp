@@ -29,6 +29,4 @@ CScratchSession::~CScratchSession() {
     if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ignored);
 }
 
-std::string CScratchSession::Kept(const std::string& name) const {
-    return m_Caller + "/" + name;
-}
+std::string CScratchSession::Kept(const std::string& name) const { return m_Caller + "/" + name; }

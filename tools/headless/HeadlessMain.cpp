@@ -83,9 +83,7 @@ void PrepareNextFrame() {
     keyscript::Apply(next);
 }
 
-void OnShown(HWND) {
-    PrepareNextFrame();
-}
+void OnShown(HWND) { PrepareNextFrame(); }
 
 // Called at each frame's Present: the frame's game update is done, and its
 // screenshot, when requested now, is written right after.
@@ -127,8 +125,7 @@ int main(int argc, char** argv) {
     seam::UseVirtualCounter(COUNTER_FREQUENCY, COUNTER_STEP);
     seam::OnWindowFirstShown(OnShown);
     seam::ObservePresentedFrames(OnPresent);
-    int status = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""),
-                         SW_SHOWDEFAULT);
+    int status = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
     KeepCapture();
     std::fflush(stdout);
     return g_Run.badLine ? 2 : status;

@@ -188,7 +188,9 @@ private:
             return 0;
         if (count == -1) count = Length(text);
         const STextKey key{{reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
-                           sizeof(Char) > 1, format, rect->right - rect->left,
+                           sizeof(Char) > 1,
+                           format,
+                           rect->right - rect->left,
                            rect->bottom - rect->top};
         if (count == 0 || key.roomWidth <= 0 || key.roomHeight <= 0) return 0;
         const STextLine* line = m_Lines.Find(key);

@@ -20,20 +20,20 @@ BYTE Widen(DWORD value, int bits) { return BYTE(value * 255 / ((1u << bits) - 1)
 
 bool ReadPixel(D3DFORMAT format, const BYTE* pixel, SRgb* rgb) {
     switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8: *rgb = {pixel[2], pixel[1], pixel[0]}; return true;
-    case D3DFMT_R5G6B5: {
-        const DWORD p = pixel[0] | pixel[1] << 8;
-        *rgb = {Widen(p >> 11, 5), Widen((p >> 5) & 0x3f, 6), Widen(p & 0x1f, 5)};
-        return true;
-    }
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_X1R5G5B5: {
-        const DWORD p = pixel[0] | pixel[1] << 8;
-        *rgb = {Widen((p >> 10) & 0x1f, 5), Widen((p >> 5) & 0x1f, 5), Widen(p & 0x1f, 5)};
-        return true;
-    }
-    default: return false;
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8: *rgb = {pixel[2], pixel[1], pixel[0]}; return true;
+        case D3DFMT_R5G6B5: {
+            const DWORD p = pixel[0] | pixel[1] << 8;
+            *rgb = {Widen(p >> 11, 5), Widen((p >> 5) & 0x3f, 6), Widen(p & 0x1f, 5)};
+            return true;
+        }
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_X1R5G5B5: {
+            const DWORD p = pixel[0] | pixel[1] << 8;
+            *rgb = {Widen((p >> 10) & 0x1f, 5), Widen((p >> 5) & 0x1f, 5), Widen(p & 0x1f, 5)};
+            return true;
+        }
+        default: return false;
     }
 }
 
@@ -64,8 +64,7 @@ std::vector<BYTE> BmpHeaders(LONG width, LONG height, DWORD imageSize) {
 }
 
 // The locked area as a whole BMP file, or empty for a format it cannot read.
-std::vector<BYTE> BmpFile(D3DFORMAT format, const D3DLOCKED_RECT& locked, LONG width,
-                          LONG height) {
+std::vector<BYTE> BmpFile(D3DFORMAT format, const D3DLOCKED_RECT& locked, LONG width, LONG height) {
     const DWORD stride = (DWORD(width) * 3 + 3) & ~3u;
     std::vector<BYTE> file = BmpHeaders(width, height, stride * DWORD(height));
     for (LONG y = height - 1; y >= 0; --y) {

@@ -87,8 +87,7 @@ HRESULT FillTexture(IDirect3DTexture8* texture, SLevel level, DWORD mipFilter) {
 
 // The texture in the asked pool; the default pool's copied from system memory.
 HRESULT MakeTexture(IDirect3DDevice8* device, const SLevel& top, UINT levels, DWORD usage,
-                    D3DFORMAT format, D3DPOOL pool, DWORD mipFilter,
-                    IDirect3DTexture8** texture) {
+                    D3DFORMAT format, D3DPOOL pool, DWORD mipFilter, IDirect3DTexture8** texture) {
     const D3DPOOL filledPool = pool == D3DPOOL_DEFAULT ? D3DPOOL_SYSTEMMEM : pool;
     const DWORD filledUsage = pool == D3DPOOL_DEFAULT ? 0 : usage;
     IDirect3DTexture8* filled = nullptr;
@@ -113,10 +112,10 @@ HRESULT MakeTexture(IDirect3DDevice8* device, const SLevel& top, UINT levels, DW
 }  // namespace
 }  // namespace d3dx
 
-HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile,
-                                            UINT Width, UINT Height, UINT MipLevels,
-                                            DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                            DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
+HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile, UINT Width,
+                                            UINT Height, UINT MipLevels, DWORD Usage,
+                                            D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                            DWORD MipFilter, D3DCOLOR ColorKey,
                                             D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY*,
                                             LPDIRECT3DTEXTURE8* ppTexture) {
     if (ppTexture == nullptr) return D3DERR_INVALIDCALL;
@@ -128,8 +127,8 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pS
     HRESULT result = d3dx::DecodeImageFile(pSrcFile, &image);
     if (FAILED(result)) return result;
     if (pSrcInfo != nullptr)
-        *pSrcInfo = {image.width, image.height, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE,
-                     image.fileFormat};
+        *pSrcInfo = {image.width,      image.height,    1, 1, D3DFMT_A8R8G8B8,
+                     D3DRTYPE_TEXTURE, image.fileFormat};
     const UINT width = d3dx::IsDefault(Width) ? image.width : Width;
     const UINT height = d3dx::IsDefault(Height) ? image.height : Height;
     const UINT levels = MipLevels == D3DX_DEFAULT ? 0 : MipLevels;

@@ -32,10 +32,14 @@ bool WidePath(LPCSTR path, std::wstring* wide) {
 }
 
 bool FileFormatOf(const GUID& container, D3DXIMAGE_FILEFORMAT* format) {
-    if (container == GUID_ContainerFormatBmp) *format = D3DXIFF_BMP;
-    else if (container == GUID_ContainerFormatPng) *format = D3DXIFF_PNG;
-    else if (container == GUID_ContainerFormatJpeg) *format = D3DXIFF_JPG;
-    else return false;
+    if (container == GUID_ContainerFormatBmp)
+        *format = D3DXIFF_BMP;
+    else if (container == GUID_ContainerFormatPng)
+        *format = D3DXIFF_PNG;
+    else if (container == GUID_ContainerFormatJpeg)
+        *format = D3DXIFF_JPG;
+    else
+        return false;
     return true;
 }
 

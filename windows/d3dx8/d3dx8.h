@@ -69,10 +69,10 @@ typedef ID3DXFont* LPD3DXFONT;
 // The mip levels are averaged 2 x 2 unless MipFilter is D3DX_FILTER_NONE or
 // D3DX_FILTER_POINT. Makes D3DFMT_A8R8G8B8 and D3DFMT_X8R8G8B8 textures.
 // pSrcInfo, when given, reports the image as decoded: 32-bit ARGB, one level.
-HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile,
-                                            UINT Width, UINT Height, UINT MipLevels,
-                                            DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                            DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
+HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile, UINT Width,
+                                            UINT Height, UINT MipLevels, DWORD Usage,
+                                            D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                            DWORD MipFilter, D3DCOLOR ColorKey,
                                             D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                             LPDIRECT3DTEXTURE8* ppTexture);
 

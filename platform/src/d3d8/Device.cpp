@@ -30,11 +30,13 @@ void FillRect(CSurface& surface, LONG x1, LONG y1, LONG x2, LONG y2, DWORD raw, 
         return;
     }
     for (LONG y = y1; y < y2; ++y)
-        FillPixels(first + static_cast<std::ptrdiff_t>(y - y1) * surface.Pitch(), width, raw, bytes);
+        FillPixels(first + static_cast<std::ptrdiff_t>(y - y1) * surface.Pitch(), width, raw,
+                   bytes);
 }
 
 bool Covers(const D3DRECT& r, const CSurface& surface) {
-    return r.x1 <= 0 && r.y1 <= 0 && r.x2 >= LONG(surface.Width()) && r.y2 >= LONG(surface.Height());
+    return r.x1 <= 0 && r.y1 <= 0 && r.x2 >= LONG(surface.Width()) &&
+           r.y2 >= LONG(surface.Height());
 }
 
 }  // namespace
@@ -78,7 +80,9 @@ HRESULT CDevice::Create(IDirect3D8* pD3D, HWND hFocusWindow, const D3DPRESENT_PA
     return D3D_OK;
 }
 
-HWND CDevice::Window() const { return m_Params.hDeviceWindow ? m_Params.hDeviceWindow : m_hFocusWindow; }
+HWND CDevice::Window() const {
+    return m_Params.hDeviceWindow ? m_Params.hDeviceWindow : m_hFocusWindow;
+}
 
 bool CDevice::MakeBuffers(const D3DPRESENT_PARAMETERS& params) {
     m_Params = params;
@@ -91,9 +95,9 @@ bool CDevice::MakeBuffers(const D3DPRESENT_PARAMETERS& params) {
     FillRect(*m_pBackBuffer, 0, 0, LONG(params.BackBufferWidth), LONG(params.BackBufferHeight),
              PackPixel(layout, 0xff000000u), layout.bytes);
     if (params.EnableAutoDepthStencil) {
-        m_pDepthBuffer = new CSurface(this, nullptr, params.BackBufferWidth, params.BackBufferHeight,
-                                      params.AutoDepthStencilFormat, 2, D3DUSAGE_DEPTHSTENCIL,
-                                      D3DPOOL_DEFAULT);
+        m_pDepthBuffer =
+            new CSurface(this, nullptr, params.BackBufferWidth, params.BackBufferHeight,
+                         params.AutoDepthStencilFormat, 2, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT);
         if (!m_pDepthBuffer->HasPixels()) return false;
         m_pDepthBuffer->FillLater(0xffff);
     }
@@ -197,8 +201,7 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
         return D3DERR_OUTOFVIDEOMEMORY;
     }
     SetDefaultStates();
-    if (bool(wasWindowed) != bool(p->Windowed))
-        win32::SetWindowFullScreen(Window(), !p->Windowed);
+    if (bool(wasWindowed) != bool(p->Windowed)) win32::SetWindowFullScreen(Window(), !p->Windowed);
     return D3D_OK;
 }
 
@@ -207,7 +210,8 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
 HRESULT CDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
     if (!m_pBackBuffer) return D3DERR_DEVICELOST;
     const CSurface& bb = *m_pBackBuffer;
-    NotifyPresentedFrame({bb.Bits(), bb.Pitch(), int(bb.Width()), int(bb.Height()), int(bb.Format())});
+    NotifyPresentedFrame(
+        {bb.Bits(), bb.Pitch(), int(bb.Width()), int(bb.Height()), int(bb.Format())});
     const HWND window = hDestWindowOverride ? hDestWindowOverride : Window();
     return PresentToWindow(window, bb, !m_Params.Windowed);
 }
@@ -272,7 +276,8 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     const DWORD depthRaw = std::clamp(z, 0.0f, 1.0f) * 65535.0f + 0.5f;
     for (DWORD i = 0; i < count; ++i) {
         const D3DRECT& r = rects[i];
-        if (flags & D3DCLEAR_TARGET) FillRect(*m_pBackBuffer, r.x1, r.y1, r.x2, r.y2, colorRaw, layout.bytes);
+        if (flags & D3DCLEAR_TARGET)
+            FillRect(*m_pBackBuffer, r.x1, r.y1, r.x2, r.y2, colorRaw, layout.bytes);
         if (!(flags & D3DCLEAR_ZBUFFER)) continue;
         if (Covers(r, *m_pDepthBuffer))
             m_pDepthBuffer->FillLater(depthRaw);
@@ -336,27 +341,33 @@ DrawContext CDevice::MakeDrawContext(TextureView* view) const {
     const DWORD* rs = m_RenderState;
     const DWORD* ts = m_StageState[0];
     DrawContext ctx;
-    ctx.state = {ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2],
-                 ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2],
-                 ts[D3DTSS_ADDRESSU], ts[D3DTSS_ADDRESSV], ts[D3DTSS_BORDERCOLOR],
-                 ts[D3DTSS_MAGFILTER], ts[D3DTSS_MINFILTER],
-                 rs[D3DRS_ALPHABLENDENABLE] != 0, rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND],
-                 rs[D3DRS_ZENABLE] != D3DZB_FALSE, rs[D3DRS_ZWRITEENABLE] != 0, rs[D3DRS_ZFUNC],
-                 rs[D3DRS_CULLMODE]};
+    ctx.state = {
+        ts[D3DTSS_COLOROP],          ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2],
+        ts[D3DTSS_ALPHAOP],          ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2],
+        ts[D3DTSS_ADDRESSU],         ts[D3DTSS_ADDRESSV],  ts[D3DTSS_BORDERCOLOR],
+        ts[D3DTSS_MAGFILTER],        ts[D3DTSS_MINFILTER], rs[D3DRS_ALPHABLENDENABLE] != 0,
+        rs[D3DRS_SRCBLEND],          rs[D3DRS_DESTBLEND],  rs[D3DRS_ZENABLE] != D3DZB_FALSE,
+        rs[D3DRS_ZWRITEENABLE] != 0, rs[D3DRS_ZFUNC],      rs[D3DRS_CULLMODE]};
     ctx.texture = nullptr;
     if (m_pTexture) {
         CSurface* level = m_pTexture->Level(0);
-        *view = {level->Bits(), level->Pitch(), int(level->Width()), int(level->Height()),
-                 level->Format() == D3DFMT_X8R8G8B8, level->HasBinaryAlpha()};
+        *view = {level->Bits(),
+                 level->Pitch(),
+                 int(level->Width()),
+                 int(level->Height()),
+                 level->Format() == D3DFMT_X8R8G8B8,
+                 level->HasBinaryAlpha()};
         ctx.texture = view;
     }
     CSurface& bb = *m_pBackBuffer;
     // The depth buffer is reached only when depth is tested, so a cleared
     // one that nothing tests is never written.
     const bool depth = m_pDepthBuffer && ctx.state.zEnable;
-    ctx.target = {bb.Bits(), bb.Pitch(), int(bb.Width()), int(bb.Height()), bb.Layout(),
-                  depth ? reinterpret_cast<WORD*>(m_pDepthBuffer->Bits()) : nullptr,
-                  int(bb.Width())};
+    ctx.target = {
+        bb.Bits(),       bb.Pitch(),
+        int(bb.Width()), int(bb.Height()),
+        bb.Layout(),     depth ? reinterpret_cast<WORD*>(m_pDepthBuffer->Bits()) : nullptr,
+        int(bb.Width())};
     ctx.fastPath = SpriteFastPathOn();
     return ctx;
 }

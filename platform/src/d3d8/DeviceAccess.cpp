@@ -66,7 +66,8 @@ void BlendCoverageBlock(const TargetPixels& target, int x, int y, const BYTE* co
         BYTE* row = target.bits + static_cast<std::ptrdiff_t>(py) * target.pitch;
         const BYTE* cover = coverage + static_cast<std::ptrdiff_t>(py - y) * stride + (first - x);
         if (layout->bytes == 4)
-            BlendCoverageSpan32(reinterpret_cast<DWORD*>(row) + first, *layout, cover, last - first, color);
+            BlendCoverageSpan32(reinterpret_cast<DWORD*>(row) + first, *layout, cover, last - first,
+                                color);
         else
             BlendCoverageSpan16(row + first * layout->bytes, *layout, cover, last - first, color);
     }

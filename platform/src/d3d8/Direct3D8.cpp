@@ -72,17 +72,16 @@ public:
         if (!IsBackBufferFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
         switch (resourceType) {
             case D3DRTYPE_TEXTURE:
-                return IsTextureFormat(format) &&
-                               (usage & ~DWORD(D3DUSAGE_RENDERTARGET)) == 0
+                return IsTextureFormat(format) && (usage & ~DWORD(D3DUSAGE_RENDERTARGET)) == 0
                            ? D3D_OK
                            : D3DERR_NOTAVAILABLE;
             case D3DRTYPE_SURFACE:
                 if (usage & D3DUSAGE_DEPTHSTENCIL)
-                    return format == D3DFMT_D16 || format == D3DFMT_D16_LOCKABLE ? D3D_OK
-                                                                                 : D3DERR_NOTAVAILABLE;
+                    return format == D3DFMT_D16 || format == D3DFMT_D16_LOCKABLE
+                               ? D3D_OK
+                               : D3DERR_NOTAVAILABLE;
                 return IsBackBufferFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
-            default:
-                return D3DERR_NOTAVAILABLE;
+            default: return D3DERR_NOTAVAILABLE;
         }
     }
 
@@ -93,9 +92,9 @@ public:
         if (adapter != D3DADAPTER_DEFAULT || !params ||
             (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF))
             return D3DERR_INVALIDCALL;
-        const DWORD processing = behavior & (D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                             D3DCREATE_SOFTWARE_VERTEXPROCESSING |
-                                             D3DCREATE_MIXED_VERTEXPROCESSING);
+        const DWORD processing =
+            behavior & (D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                        D3DCREATE_MIXED_VERTEXPROCESSING);
         if (processing == 0) return D3DERR_INVALIDCALL;
         HRESULT hr;
         if (seam::FailsNow(CreateDevicePoint(type, behavior), &hr)) return hr;

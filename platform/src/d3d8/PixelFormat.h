@@ -7,8 +7,8 @@
 namespace d3d8 {
 
 struct FormatLayout {
-    int bytes;  // 2 or 4
-    int bits[4];   // alpha, red, green, blue; 0 = channel absent
+    int bytes;    // 2 or 4
+    int bits[4];  // alpha, red, green, blue; 0 = channel absent
     int shift[4];
     DWORD fill;  // unused bits, stored set so that a frame reads as opaque
 };

@@ -14,8 +14,7 @@ std::int64_t AddressTexel(std::int64_t i, std::int64_t n, DWORD mode, bool* bord
         case D3DTADDRESS_BORDER:
             if (i < 0 || i >= n) *border = true;
             return i;
-        case D3DTADDRESS_CLAMP:
-            return std::clamp<std::int64_t>(i, 0, n - 1);
+        case D3DTADDRESS_CLAMP: return std::clamp<std::int64_t>(i, 0, n - 1);
         case D3DTADDRESS_MIRROR: {
             std::int64_t p = i % (2 * n);
             if (p < 0) p += 2 * n;
@@ -46,7 +45,8 @@ DWORD SampleTexture(const DrawContext& ctx, DWORD filter, std::int64_t s, std::i
     t -= HALF_TEXEL;
     const std::int64_t i = s >> TEXEL_FRACTION_BITS, j = t >> TEXEL_FRACTION_BITS;
     const int one = static_cast<int>(TEXEL_ONE);
-    const int fs = static_cast<int>(s & TEXEL_FRACTION_MASK), ft = static_cast<int>(t & TEXEL_FRACTION_MASK);
+    const int fs = static_cast<int>(s & TEXEL_FRACTION_MASK),
+              ft = static_cast<int>(t & TEXEL_FRACTION_MASK);
     const Argb c00 = Split(FetchTexel(ctx, i, j)), c10 = Split(FetchTexel(ctx, i + 1, j));
     const Argb c01 = Split(FetchTexel(ctx, i, j + 1)), c11 = Split(FetchTexel(ctx, i + 1, j + 1));
     auto mix = [&](int a00, int a10, int a01, int a11) {
@@ -112,8 +112,8 @@ void WritePixel(const DrawContext& ctx, DWORD filter, int x, int y, const Fragme
         if (!DepthPasses(st.zFunc, f.depth, *z)) return;
         if (st.zWrite) *z = static_cast<WORD>(f.depth);
     }
-    const Argb tex = ctx.texture ? Split(SampleTexture(ctx, filter, f.s, f.t))
-                                 : Argb{255, 255, 255, 255};
+    const Argb tex =
+        ctx.texture ? Split(SampleTexture(ctx, filter, f.s, f.t)) : Argb{255, 255, 255, 255};
     const Argb& d = f.diffuse;
     Argb src;
     src.r = StageOp(st.colorOp, StageArg(st.colorArg1, tex.r, d.r),

@@ -45,7 +45,7 @@ struct TextureView {
     const BYTE* bits;  // 32-bit texels, level 0
     int pitch;
     int width, height;
-    bool opaque;  // X8R8G8B8: alpha reads as 255
+    bool opaque;       // X8R8G8B8: alpha reads as 255
     bool binaryAlpha;  // every alpha is 0 or 255
 };
 
@@ -54,7 +54,7 @@ struct RenderTarget {
     int pitch;
     int width, height;
     const FormatLayout* layout;
-    WORD* depth;  // D16 buffer of the same size, or null
+    WORD* depth;     // D16 buffer of the same size, or null
     int depthPitch;  // in WORDs
 };
 

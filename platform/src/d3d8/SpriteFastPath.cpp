@@ -28,9 +28,8 @@ bool IsPlainAlphaSprite(const DrawContext& ctx, DWORD diffuse) {
         return op == D3DTOP_MODULATE && (s1 == D3DTA_TEXTURE || s2 == D3DTA_TEXTURE);
     };
     return ctx.texture && diffuse == 0xffffffffu && ctx.target.layout->bytes == 4 &&
-           st.magFilter != D3DTEXF_LINEAR && st.blendEnable &&
-           st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA &&
-           !(st.zEnable && ctx.target.depth) &&
+           st.magFilter != D3DTEXF_LINEAR && st.blendEnable && st.srcBlend == D3DBLEND_SRCALPHA &&
+           st.destBlend == D3DBLEND_INVSRCALPHA && !(st.zEnable && ctx.target.depth) &&
            takesTexture(st.colorOp, st.colorArg1, st.colorArg2) &&
            takesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
 }
@@ -96,8 +95,8 @@ bool Always() { return true; }
 #if defined(__x86_64__) || defined(__i386__)
 typedef DWORD Lanes256 __attribute__((vector_size(32)));
 typedef DWORD Lanes512 __attribute__((vector_size(64)));
-__attribute__((target("avx2"))) void SelectSpan256(DWORD* out, const DWORD* texel, int n,
-                                                   int step, DWORD opaque) {
+__attribute__((target("avx2"))) void SelectSpan256(DWORD* out, const DWORD* texel, int n, int step,
+                                                   DWORD opaque) {
     SelectSpanIn<Lanes256>(out, texel, n, step, opaque);
 }
 __attribute__((target("avx512f,avx512bw"))) void SelectSpan512(DWORD* out, const DWORD* texel,
@@ -143,8 +142,8 @@ SelectSpan ChosenSelect() {
 
 // Pixels x0..x1 of sprite row y through the pixel pipeline: texel row t,
 // texel s0 at x0, stepping by ds.
-void WriteSpan(const DrawContext& ctx, const Fragment& base, int y, int x0, int x1,
-               std::int64_t s0, int ds, std::int64_t t) {
+void WriteSpan(const DrawContext& ctx, const Fragment& base, int y, int x0, int x1, std::int64_t s0,
+               int ds, std::int64_t t) {
     Fragment f = base;
     f.t = t << TEXEL_FRACTION_BITS;
     for (int x = x0; x < x1; ++x) {
@@ -173,7 +172,8 @@ void PlainAlphaSpan(const DrawContext& ctx, SelectSpan select, int y, int x0, in
     if (x0 < inFirst) WriteSpan(ctx, PLAIN_FRAGMENT, y, x0, inFirst, s0, ds, t);
     if (inLast < x1) WriteSpan(ctx, PLAIN_FRAGMENT, y, inLast, x1, s0 + ds * (inLast - x0), ds, t);
     if (inFirst >= inLast) return;
-    const DWORD* texel = reinterpret_cast<const DWORD*>(tex.bits + t * tex.pitch) + (s0 + ds * (inFirst - x0));
+    const DWORD* texel =
+        reinterpret_cast<const DWORD*>(tex.bits + t * tex.pitch) + (s0 + ds * (inFirst - x0));
     const DWORD opaque = tex.opaque ? 0xff000000u : 0;
     DWORD* out = dst + inFirst;
     const int n = inLast - inFirst;
@@ -197,10 +197,12 @@ bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v) {
     if (!ctx.fastPath || ctx.state.cullMode == D3DCULL_CW) return false;
     const Vertex &tl = v[0], &tr = v[1], &bl = v[2], &br = v[3];
     const double l = tl.x, r = tr.x, t = tl.y, b = bl.y;
-    if (!(l >= -COORD_LIMIT && r <= COORD_LIMIT && t >= -COORD_LIMIT && b <= COORD_LIMIT)) return false;
+    if (!(l >= -COORD_LIMIT && r <= COORD_LIMIT && t >= -COORD_LIMIT && b <= COORD_LIMIT))
+        return false;
     if (!(l < r && t < b) || !IsWhole(l) || !IsWhole(r) || !IsWhole(t) || !IsWhole(b)) return false;
     if (bl.x != tl.x || br.x != tr.x || tr.y != tl.y || br.y != bl.y) return false;
-    if (tr.diffuse != tl.diffuse || bl.diffuse != tl.diffuse || br.diffuse != tl.diffuse) return false;
+    if (tr.diffuse != tl.diffuse || bl.diffuse != tl.diffuse || br.diffuse != tl.diffuse)
+        return false;
     if (tr.z != tl.z || bl.z != tl.z || br.z != tl.z || !std::isfinite(tl.z)) return false;
 
     std::int64_t sLeft = 0, tTop = 0;
@@ -221,8 +223,10 @@ bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v) {
     }
 
     const RenderTarget& rt = ctx.target;
-    const int x0 = static_cast<int>(std::max(l, 0.0)), x1 = static_cast<int>(std::min(r, double(rt.width)));
-    const int y0 = static_cast<int>(std::max(t, 0.0)), y1 = static_cast<int>(std::min(b, double(rt.height)));
+    const int x0 = static_cast<int>(std::max(l, 0.0)),
+              x1 = static_cast<int>(std::min(r, double(rt.width)));
+    const int y0 = static_cast<int>(std::max(t, 0.0)),
+              y1 = static_cast<int>(std::min(b, double(rt.height)));
     const std::int64_t left = static_cast<std::int64_t>(l), top = static_cast<std::int64_t>(t);
     const bool plain = IsPlainAlphaSprite(ctx, tl.diffuse);
     const SelectSpan select = ChosenSelect();

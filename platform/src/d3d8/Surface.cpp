@@ -1,20 +1,12 @@
 #include "d3d8/Surface.h"
 
-
 namespace d3d8 {
 
 CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UINT height,
                    D3DFORMAT format, int bytesPerPixel, DWORD usage, D3DPOOL pool)
-    : m_pDevice(device),
-      m_pContainer(container),
-      m_Width(width),
-      m_Height(height),
-      m_Format(format),
-      m_pLayout(LayoutOf(format)),
-      m_BytesPerPixel(bytesPerPixel),
-      m_Pitch(static_cast<int>(width) * bytesPerPixel),
-      m_Usage(usage),
-      m_Pool(pool),
+    : m_pDevice(device), m_pContainer(container), m_Width(width), m_Height(height),
+      m_Format(format), m_pLayout(LayoutOf(format)), m_BytesPerPixel(bytesPerPixel),
+      m_Pitch(static_cast<int>(width) * bytesPerPixel), m_Usage(usage), m_Pool(pool),
       m_pPixels(AllocatePixels(static_cast<std::size_t>(m_Pitch) * height)) {}
 
 void CSurface::WritePendingFill() const {
@@ -94,7 +86,8 @@ HRESULT CSurface::UnlockRect() {
     if (m_pContainer && m_Format == D3DFMT_A8R8G8B8) {
         m_BinaryAlpha = true;
         for (UINT y = 0; y < m_Height && m_BinaryAlpha; ++y) {
-            const DWORD* row = reinterpret_cast<const DWORD*>(m_pPixels.get() + static_cast<std::size_t>(y) * m_Pitch);
+            const DWORD* row = reinterpret_cast<const DWORD*>(
+                m_pPixels.get() + static_cast<std::size_t>(y) * m_Pitch);
             for (UINT x = 0; x < m_Width; ++x) {
                 const DWORD a = row[x] >> 24;
                 if (a != 0 && a != 255) {

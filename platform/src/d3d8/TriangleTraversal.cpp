@@ -23,9 +23,7 @@ namespace {
 const int SUBPIXEL_BITS = 4;
 const std::int64_t SUBPIXEL_ONE = std::int64_t(1) << SUBPIXEL_BITS;
 
-int ColorValue(double c) {
-    return static_cast<int>(std::clamp(std::floor(c + 0.5), 0.0, 255.0));
-}
+int ColorValue(double c) { return static_cast<int>(std::clamp(std::floor(c + 0.5), 0.0, 255.0)); }
 
 std::int64_t TexelValue(double s) {
     return static_cast<std::int64_t>(
@@ -108,7 +106,8 @@ struct AttributePlanes {
         for (int i = 0; i < ATTR_COUNT; ++i)
             a[i] = (base[i] + ddy[i] * (static_cast<double>(py) - y0)) +
                    ddx[i] * (static_cast<double>(px) - x0);
-        return {TexelValue(a[ATTR_S]), TexelValue(a[ATTR_T]),
+        return {TexelValue(a[ATTR_S]),
+                TexelValue(a[ATTR_T]),
                 {ColorValue(a[ATTR_A]), ColorValue(a[ATTR_R]), ColorValue(a[ATTR_G]),
                  ColorValue(a[ATTR_B])},
                 DepthValue(a[ATTR_Z])};
@@ -154,7 +153,8 @@ void DrawTriangle(const DrawContext& ctx, const Vertex& va, const Vertex& vb, co
         for (int k = 0; k < 3; ++k) e[k] = edges[k].At(sx, sy);
         for (std::int64_t px = minX; px <= maxX; ++px) {
             if ((e[0] | e[1] | e[2]) >= 0)
-                WritePixel(ctx, filter, static_cast<int>(px), static_cast<int>(py), planes.At(px, py));
+                WritePixel(ctx, filter, static_cast<int>(px), static_cast<int>(py),
+                           planes.At(px, py));
             for (int k = 0; k < 3; ++k) e[k] -= edges[k].dy << SUBPIXEL_BITS;
         }
     }

@@ -61,8 +61,7 @@ public:
     HRESULT OnResetDevice() override { return D3D_OK; }
     INT DrawTextW(LPCWSTR, INT, LPRECT, DWORD, D3DCOLOR) override { return 0; }
 
-    INT DrawTextA(LPCSTR pString, INT Count, LPRECT pRect, DWORD Format,
-                  D3DCOLOR Color) override {
+    INT DrawTextA(LPCSTR pString, INT Count, LPRECT pRect, DWORD Format, D3DCOLOR Color) override {
         if (pString == nullptr || pRect == nullptr || Count < -1 ||
             (Format & ~SUPPORTED_FORMAT_FLAGS) != 0)
             return 0;
@@ -115,8 +114,7 @@ HRESULT WINAPI D3DXCreateFont(LPDIRECT3DDEVICE8 pDevice, HFONT hFont, LPD3DXFONT
     HRESULT hr;
     if (seam::FailsNow(seam::Fail::CREATE_D3DX_FONT, &hr)) return hr;
     LOGFONTA description{};
-    if (pDevice == nullptr || !gdi::FontDescription(hFont, &description))
-        return D3DERR_INVALIDCALL;
+    if (pDevice == nullptr || !gdi::FontDescription(hFont, &description)) return D3DERR_INVALIDCALL;
     auto* pFont = new d3dx8::CD3DXFont(pDevice, description);
     if (pFont->Open() != 0) {
         pFont->Release();

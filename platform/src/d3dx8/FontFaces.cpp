@@ -104,9 +104,8 @@ int CFontFaces::Open(const LOGFONTA& description) {
 
 const char* CFontFaces::FamilyName() const {
     FcChar8* family = nullptr;
-    if (m_MainFace == nullptr ||
-        FcPatternGetString(m_pFallbacks->fonts[m_MainIndex], FC_FAMILY, 0, &family) !=
-            FcResultMatch)
+    if (m_MainFace == nullptr || FcPatternGetString(m_pFallbacks->fonts[m_MainIndex], FC_FAMILY, 0,
+                                                    &family) != FcResultMatch)
         return "";
     return reinterpret_cast<const char*>(family);
 }
@@ -141,8 +140,7 @@ FT_Face CFontFaces::FallbackFace(int index) {
 FT_Face CFontFaces::FaceFor(char32_t codePoint, FT_UInt* pGlyph) {
     for (int i = m_MainIndex; i < m_pFallbacks->nfont; ++i) {
         FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(m_pFallbacks->fonts[i], FC_CHARSET, 0, &charset) !=
-                FcResultMatch ||
+        if (FcPatternGetCharSet(m_pFallbacks->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch ||
             !FcCharSetHasChar(charset, codePoint))
             continue;
         FT_Face face = FallbackFace(i);

@@ -43,8 +43,8 @@ int CFontGlyphs::Rasterise(const unsigned char* p, int length) {
     // tried again on every frame.
     if (!m_Faces.Render(m_Decoder.Decode(p, length), &image)) image = GlyphImage{};
     ++g_GlyphsRasterised;
-    m_Glyphs.push_back({image.left, image.top, image.width, image.height, image.advance,
-                        m_Coverage.size()});
+    m_Glyphs.push_back(
+        {image.left, image.top, image.width, image.height, image.advance, m_Coverage.size()});
     for (int row = 0; row < image.height; ++row) {
         const std::uint8_t* pRow = image.pCoverage + row * image.pitch;
         m_Coverage.insert(m_Coverage.end(), pRow, pRow + image.width);

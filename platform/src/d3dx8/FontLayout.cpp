@@ -90,7 +90,8 @@ int DrawTextInto(CFontGlyphs& glyphs, const char* text, int count, const RECT& r
         run->height = LayOut(glyphs, p, count, rect, expandTabs, run);
     }
     if (drawing)
-        for (const PlacedGlyph& placed : run->glyphs) BlendGlyph(glyphs, placed, clip, color, target);
+        for (const PlacedGlyph& placed : run->glyphs)
+            BlendGlyph(glyphs, placed, clip, color, target);
     return run->height;
 }
 

@@ -7,7 +7,8 @@ namespace d3dx8 {
 GlyphRun* CGlyphRuns::Find(const char* text, int count, LONG left, LONG top, bool expandTabs) {
     for (GlyphRun& run : m_Runs) {
         if (run.lastUse == 0 || run.left != left || run.top != top ||
-            run.expandTabs != expandTabs || run.text.compare(0, std::string::npos, text, count) != 0)
+            run.expandTabs != expandTabs ||
+            run.text.compare(0, std::string::npos, text, count) != 0)
             continue;
         run.lastUse = ++m_Uses;
         return &run;

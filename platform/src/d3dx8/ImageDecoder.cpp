@@ -52,7 +52,8 @@ bool BmpHeaderSize(const BYTE* data, std::size_t size, long long* width, long lo
     if (compression == BI_RGB || compression == BI_BITFIELDS) {
         const long long stride = (*width * bitCount + 31) / 32 * 4;
         const long long offset = static_cast<std::uint32_t>(i32(10));
-        if (IsAcceptableSize(*width, *height) && offset + stride * *height > static_cast<long long>(size))
+        if (IsAcceptableSize(*width, *height) &&
+            offset + stride * *height > static_cast<long long>(size))
             return false;
     }
     return true;
@@ -65,12 +66,14 @@ bool DeclaresAlpha(const BYTE* data, std::size_t size) {
     const std::size_t ALPHA_MASK_AT = 66;
     if (size < ALPHA_MASK_AT + 4) return false;
     auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
+        return static_cast<std::uint32_t>(data[at]) |
+               static_cast<std::uint32_t>(data[at + 1]) << 8 |
                static_cast<std::uint32_t>(data[at + 2]) << 16 |
                static_cast<std::uint32_t>(data[at + 3]) << 24;
     };
     const std::uint32_t compression = u32(30);
-    const bool masks = (compression == BI_BITFIELDS && u32(14) >= 56) || compression == ALPHA_BITFIELDS;
+    const bool masks =
+        (compression == BI_BITFIELDS && u32(14) >= 56) || compression == ALPHA_BITFIELDS;
     return masks && u32(ALPHA_MASK_AT) != 0;
 }
 
@@ -83,8 +86,9 @@ bool ReadArgb(SDL_Surface* surface, Image* image) {
     image->pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
     if (surface->format->BytesPerPixel == 2) {
         for (int y = 0; y < surface->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint16*>(static_cast<const BYTE*>(surface->pixels) +
-                                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint16*>(static_cast<const BYTE*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
             for (int x = 0; x < surface->w; ++x) {
                 Uint8 r, g, b, a;
                 SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
@@ -97,9 +101,10 @@ bool ReadArgb(SDL_Surface* surface, Image* image) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
     for (int y = 0; y < argb->h; ++y)
-        std::memcpy(&image->pixels[static_cast<std::size_t>(y) * argb->w],
-                    static_cast<const BYTE*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                    static_cast<std::size_t>(argb->w) * 4);
+        std::memcpy(
+            &image->pixels[static_cast<std::size_t>(y) * argb->w],
+            static_cast<const BYTE*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+            static_cast<std::size_t>(argb->w) * 4);
     SDL_FreeSurface(argb);
     return true;
 }
@@ -108,7 +113,8 @@ bool ReadArgb(SDL_Surface* surface, Image* image) {
 
 bool DecodeBmp(const BYTE* data, std::size_t size, Image* image) {
     long long width = 0, height = 0;
-    if (!BmpHeaderSize(data, size, &width, &height) || !IsAcceptableSize(width, height)) return false;
+    if (!BmpHeaderSize(data, size, &width, &height) || !IsAcceptableSize(width, height))
+        return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
     SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);

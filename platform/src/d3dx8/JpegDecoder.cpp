@@ -28,7 +28,8 @@ void NoteWarning(j_common_ptr cinfo, int level) {
 
 // As with libpng, the functions that may be jumped out of hold nothing that
 // needs destruction.
-bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const BYTE* data, std::size_t size) {
+bool ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const BYTE* data,
+                std::size_t size) {
     if (setjmp(err->jump)) return false;
     jpeg_mem_src(cinfo, const_cast<BYTE*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;

@@ -29,7 +29,8 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 // The libpng calls live in functions whose locals need no destruction, so
 // that libpng's longjmp on an error skips nothing that must run.
-bool ReadHeader(png_structp png, png_infop info, MemoryReader* reader, png_uint_32* w, png_uint_32* h) {
+bool ReadHeader(png_structp png, png_infop info, MemoryReader* reader, png_uint_32* w,
+                png_uint_32* h) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, reader, ReadFromMemory);
     png_read_info(png, info);
@@ -54,7 +55,8 @@ bool ReadRows(png_structp png, png_bytep* rows) {
 }  // namespace
 
 bool DecodePng(const BYTE* data, std::size_t size, Image* image) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     MemoryReader reader{data, size, 0};

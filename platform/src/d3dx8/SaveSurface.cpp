@@ -25,13 +25,13 @@ std::vector<BYTE> BmpHeaders(int width, int height, DWORD imageBytes) {
     PutLittleEndian(h, 40, 4);               // BITMAPINFOHEADER
     PutLittleEndian(h, static_cast<DWORD>(width), 4);
     PutLittleEndian(h, static_cast<DWORD>(height), 4);  // positive: bottom-up rows
-    PutLittleEndian(h, 1, 2);                // planes
-    PutLittleEndian(h, 24, 2);               // bits per pixel
-    PutLittleEndian(h, 0, 4);                // BI_RGB
+    PutLittleEndian(h, 1, 2);                           // planes
+    PutLittleEndian(h, 24, 2);                          // bits per pixel
+    PutLittleEndian(h, 0, 4);                           // BI_RGB
     PutLittleEndian(h, imageBytes, 4);
-    PutLittleEndian(h, 2835, 4);             // 72 dpi
+    PutLittleEndian(h, 2835, 4);  // 72 dpi
     PutLittleEndian(h, 2835, 4);
-    PutLittleEndian(h, 0, 4);                // no palette
+    PutLittleEndian(h, 0, 4);  // no palette
     PutLittleEndian(h, 0, 4);
     return h;
 }
@@ -75,10 +75,12 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
     const std::size_t start = file.size();
     file.resize(start + static_cast<std::size_t>(rowBytes) * height, 0);
     for (int y = 0; y < height; ++y) {
-        const BYTE* src = static_cast<const BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
+        const BYTE* src =
+            static_cast<const BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
         BYTE* dst = &file[start + static_cast<std::size_t>(height - 1 - y) * rowBytes];
         for (int x = 0; x < width; ++x) {
-            const DWORD argb = d3d8::UnpackPixel(*layout, d3d8::ReadRaw(*layout, src + x * layout->bytes));
+            const DWORD argb =
+                d3d8::UnpackPixel(*layout, d3d8::ReadRaw(*layout, src + x * layout->bytes));
             dst[3 * x] = static_cast<BYTE>(argb);
             dst[3 * x + 1] = static_cast<BYTE>(argb >> 8);
             dst[3 * x + 2] = static_cast<BYTE>(argb >> 16);

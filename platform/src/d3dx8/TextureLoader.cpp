@@ -22,7 +22,8 @@ bool ReadWholeFile(const char* name, std::vector<BYTE>* out) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "rb"));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
     const long size = std::ftell(file.get());
-    if (size <= 0 || size > MAX_FILE_BYTES || std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
+    if (size <= 0 || size > MAX_FILE_BYTES || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return false;
     out->resize(static_cast<std::size_t>(size));
     return std::fread(out->data(), 1, out->size(), file.get()) == out->size();
 }
@@ -53,8 +54,10 @@ Level LockLevel(IDirect3DTexture8* texture, UINT index) {
 void Downsample(const Level& from, const Level& to, int usedW, int usedH, bool average) {
     for (int y = 0; y < usedH; ++y)
         for (int x = 0; x < usedW; ++x) {
-            const int x0 = std::min(2 * x, from.width - 1), x1 = std::min(2 * x + 1, from.width - 1);
-            const int y0 = std::min(2 * y, from.height - 1), y1 = std::min(2 * y + 1, from.height - 1);
+            const int x0 = std::min(2 * x, from.width - 1),
+                      x1 = std::min(2 * x + 1, from.width - 1);
+            const int y0 = std::min(2 * y, from.height - 1),
+                      y1 = std::min(2 * y + 1, from.height - 1);
             const DWORD a = from.texels[y0 * from.pitch + x0];
             if (!average) {
                 to.texels[y * to.pitch + x] = a;
@@ -73,7 +76,8 @@ void Downsample(const Level& from, const Level& to, int usedW, int usedH, bool a
         }
 }
 
-void FillTexture(IDirect3DTexture8* texture, const Image& image, D3DCOLOR colorKey, DWORD mipFilter) {
+void FillTexture(IDirect3DTexture8* texture, const Image& image, D3DCOLOR colorKey,
+                 DWORD mipFilter) {
     Level top = LockLevel(texture, 0);
     int usedW = std::min(image.width, top.width), usedH = std::min(image.height, top.height);
     for (int y = 0; y < usedH; ++y) {
@@ -81,7 +85,8 @@ void FillTexture(IDirect3DTexture8* texture, const Image& image, D3DCOLOR colorK
         DWORD* dst = top.texels + static_cast<std::ptrdiff_t>(y) * top.pitch;
         for (int x = 0; x < usedW; ++x) dst[x] = colorKey != 0 && src[x] == colorKey ? 0 : src[x];
     }
-    const bool average = (mipFilter & 0xff) != D3DX_FILTER_NONE && (mipFilter & 0xff) != D3DX_FILTER_POINT;
+    const bool average =
+        (mipFilter & 0xff) != D3DX_FILTER_NONE && (mipFilter & 0xff) != D3DX_FILTER_POINT;
     for (UINT i = 1; i < texture->GetLevelCount(); ++i) {
         Level next = LockLevel(texture, i);
         usedW = std::min((usedW + 1) / 2, next.width);
@@ -115,12 +120,13 @@ HRESULT CreateTextureFromMemory(LPDIRECT3DDEVICE8 device, const BYTE* data, std:
     if (width == 0 || width == D3DX_DEFAULT) width = RoundUpToPowerOfTwo(image.width);
     if (height == 0 || height == D3DX_DEFAULT) height = RoundUpToPowerOfTwo(image.height);
     if (mipLevels == D3DX_DEFAULT) mipLevels = 0;
-    const HRESULT hr = device->CreateTexture(width, height, mipLevels, usage, format, pool, texture);
+    const HRESULT hr =
+        device->CreateTexture(width, height, mipLevels, usage, format, pool, texture);
     if (FAILED(hr)) return hr;
     FillTexture(*texture, image, colorKey, mipFilter);
     if (info) {
         *info = {UINT(image.width), UINT(image.height), 1, 1, image.sourceFormat,
-                 D3DRTYPE_TEXTURE, image.fileFormat};
+                 D3DRTYPE_TEXTURE,  image.fileFormat};
     }
     return D3D_OK;
 }

@@ -56,9 +56,9 @@ constinit JoystickObjects s_JoystickObjects = MakeJoystickObjects();
 }  // namespace
 
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT),
-                                     DIDF_RELAXIS, KEY_CODE_COUNT, KEY_CODE_COUNT,
-                                     s_KeyboardObjects.objects};
+                                     DIDF_RELAXIS,         KEY_CODE_COUNT,
+                                     KEY_CODE_COUNT,       s_KeyboardObjects.objects};
 
 const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT),
-                                     DIDF_ABSAXIS, sizeof(DIJOYSTATE), JOYSTICK_OBJECTS,
-                                     s_JoystickObjects.objects};
+                                     DIDF_ABSAXIS,         sizeof(DIJOYSTATE),
+                                     JOYSTICK_OBJECTS,     s_JoystickObjects.objects};

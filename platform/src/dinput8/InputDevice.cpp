@@ -12,7 +12,9 @@
 namespace dinput8 {
 namespace {
 
-bool ExactlyOneOf(DWORD flags, DWORD a, DWORD b) { return ((flags & a) != 0) != ((flags & b) != 0); }
+bool ExactlyOneOf(DWORD flags, DWORD a, DWORD b) {
+    return ((flags & a) != 0) != ((flags & b) != 0);
+}
 
 bool ObjectMatches(DWORD typeId, DWORD filter) {
     DWORD kinds = DIDFT_GETTYPE(filter);
@@ -48,7 +50,8 @@ ULONG CInputDevice::Release() {
 HRESULT CInputDevice::GetCapabilities(LPDIDEVCAPS lpDIDevCaps) {
     HRESULT hr;
     if (seam::FailsNow(seam::Fail::GET_CAPABILITIES, &hr)) return hr;
-    if (lpDIDevCaps == nullptr || lpDIDevCaps->dwSize != sizeof(DIDEVCAPS)) return DIERR_INVALIDPARAM;
+    if (lpDIDevCaps == nullptr || lpDIDevCaps->dwSize != sizeof(DIDEVCAPS))
+        return DIERR_INVALIDPARAM;
     std::memset(lpDIDevCaps, 0, sizeof(DIDEVCAPS));
     lpDIDevCaps->dwSize = sizeof(DIDEVCAPS);
     DescribeCaps(*lpDIDevCaps);
@@ -78,8 +81,7 @@ HRESULT CInputDevice::GetProperty(REFGUID rguidProp, LPDIPROPHEADER pdiph) {
 
 HRESULT CInputDevice::SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) {
     HRESULT hr;
-    if (rguidProp == DIPROP_RANGE && seam::FailsNow(seam::Fail::SET_PROPERTY_RANGE, &hr))
-        return hr;
+    if (rguidProp == DIPROP_RANGE && seam::FailsNow(seam::Fail::SET_PROPERTY_RANGE, &hr)) return hr;
     if (rguidProp == DIPROP_AXISMODE && seam::FailsNow(seam::Fail::SET_PROPERTY_AXIS_MODE, &hr))
         return hr;
     if (pdiph == nullptr || pdiph->dwHeaderSize != sizeof(DIPROPHEADER)) return DIERR_INVALIDPARAM;
@@ -118,7 +120,8 @@ HRESULT CInputDevice::Unacquire() {
 HRESULT CInputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData) {
     HRESULT hr;
     if (seam::FailsNow(m_Failures.getDeviceState, &hr)) return hr;
-    if (lpvData == nullptr || !m_FormatSet || cbData != m_Format.dwDataSize) return DIERR_INVALIDPARAM;
+    if (lpvData == nullptr || !m_FormatSet || cbData != m_Format.dwDataSize)
+        return DIERR_INVALIDPARAM;
     hr = CheckAcquired();
     if (hr != DI_OK) return hr;
     ReadState(lpvData);
@@ -148,13 +151,14 @@ HRESULT CInputDevice::SetDataFormat(LPCDIDATAFORMAT lpdf) {
 HRESULT CInputDevice::SetCooperativeLevel(HWND hwnd, DWORD dwFlags) {
     HRESULT hr;
     if (seam::FailsNow(m_Failures.setCooperativeLevel, &hr)) return hr;
-    const DWORD known = DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND |
-                        DISCL_NOWINKEY;
+    const DWORD known =
+        DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND | DISCL_NOWINKEY;
     if ((dwFlags & ~known) != 0 || !ExactlyOneOf(dwFlags, DISCL_EXCLUSIVE, DISCL_NONEXCLUSIVE) ||
         !ExactlyOneOf(dwFlags, DISCL_FOREGROUND, DISCL_BACKGROUND)) {
         return DIERR_INVALIDPARAM;
     }
-    if ((dwFlags & DISCL_EXCLUSIVE) && (dwFlags & DISCL_BACKGROUND) && RefusesExclusiveBackground()) {
+    if ((dwFlags & DISCL_EXCLUSIVE) && (dwFlags & DISCL_BACKGROUND) &&
+        RefusesExclusiveBackground()) {
         return DIERR_UNSUPPORTED;
     }
     if (win32::SdlWindow(hwnd) == nullptr) return E_HANDLE;

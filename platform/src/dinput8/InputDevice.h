@@ -11,7 +11,9 @@
 namespace dinput8 {
 
 // The identity every COM object answers to.
-inline const GUID IID_IUNKNOWN = {0x00000000, 0x0000, 0x0000,
+inline const GUID IID_IUNKNOWN = {0x00000000,
+                                  0x0000,
+                                  0x0000,
                                   {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // A device kind's failure points.

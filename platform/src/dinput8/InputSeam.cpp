@@ -1,7 +1,7 @@
 #include "seam/InputSeam.h"
 
-#include <SDL.h>
 #include <windows.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -40,9 +40,7 @@ LONG Scale(Sint16 raw, LONG min, LONG max) {
 }  // namespace
 
 CJoystickDevice::CJoystickDevice(SDL_Joystick* joystick, int index)
-    : CInputDevice(JOYSTICK_FAILURES, c_dfDIJoystick),
-      m_pJoystick(joystick),
-      m_Instance(),
+    : CInputDevice(JOYSTICK_FAILURES, c_dfDIJoystick), m_pJoystick(joystick), m_Instance(),
       m_Axes(Clamp(SDL_JoystickNumAxes(joystick), AXES)),
       m_Buttons(Clamp(SDL_JoystickNumButtons(joystick), BUTTONS)),
       m_Povs(Clamp(SDL_JoystickNumHats(joystick), POVS)) {
@@ -53,7 +51,9 @@ CJoystickDevice::CJoystickDevice(SDL_Joystick* joystick, int index)
 
 CJoystickDevice::~CJoystickDevice() { SDL_JoystickClose(m_pJoystick); }
 
-bool CJoystickDevice::IsAttached() const { return SDL_JoystickGetAttached(m_pJoystick) == SDL_TRUE; }
+bool CJoystickDevice::IsAttached() const {
+    return SDL_JoystickGetAttached(m_pJoystick) == SDL_TRUE;
+}
 
 void CJoystickDevice::DescribeDevice(DIDEVICEINSTANCEA& instance) const {
     std::memcpy(&instance, &m_Instance, sizeof(instance));
@@ -84,8 +84,7 @@ void CJoystickDevice::DescribeObject(int index, DIDEVICEOBJECTINSTANCEA& object)
     }
     index -= m_Buttons;
     std::snprintf(name, sizeof(name), "Hat Switch %d", index);
-    FillObject(object, GUID_POV, DIJOFS_POV(index), DIDFT_POV | DIDFT_MAKEINSTANCE(index), 0,
-               name);
+    FillObject(object, GUID_POV, DIJOFS_POV(index), DIDFT_POV | DIDFT_MAKEINSTANCE(index), 0, name);
 }
 
 int CJoystickDevice::AxisFor(const DIPROPHEADER& header) const {

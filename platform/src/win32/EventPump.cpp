@@ -53,21 +53,21 @@ WPARAM VirtualKey(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
         return '1' + (scancode - SDL_SCANCODE_1);
     switch (scancode) {
-    case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_RETURN: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return VK_MENU;
-    default: break;
+        case SDL_SCANCODE_0: return '0';
+        case SDL_SCANCODE_RETURN: return VK_RETURN;
+        case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+        case SDL_SCANCODE_SPACE: return VK_SPACE;
+        case SDL_SCANCODE_LEFT: return VK_LEFT;
+        case SDL_SCANCODE_UP: return VK_UP;
+        case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+        case SDL_SCANCODE_DOWN: return VK_DOWN;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT: return VK_MENU;
+        default: break;
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
         return VK_F1 + (scancode - SDL_SCANCODE_F1);
@@ -93,8 +93,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     const bool wasDown = host::SetKeyDown(scancode, down);
     HWND active = win32::ActiveWindow();
     if (active == nullptr) return;
-    const bool alt =
-        AltHeld() || scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
+    const bool alt = AltHeld() || scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
     UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     win32::PostToQueue(active, msg, VirtualKey(scancode), KeyData(scancode, alt, wasDown, down));
 }
@@ -103,12 +102,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     win32::Window* window = EventWindow(event.windowID);
     if (window == nullptr) return;
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (window->visible) win32::Activate(window->handle);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: win32::Deactivate(window->handle, true); break;
-    case SDL_WINDOWEVENT_CLOSE: win32::PostToQueue(window->handle, WM_CLOSE, 0, 0); break;
-    default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (window->visible) win32::Activate(window->handle);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: win32::Deactivate(window->handle, true); break;
+        case SDL_WINDOWEVENT_CLOSE: win32::PostToQueue(window->handle, WM_CLOSE, 0, 0); break;
+        default: break;
     }
 }
 

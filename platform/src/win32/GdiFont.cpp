@@ -38,8 +38,7 @@ HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientat
     record->lfQuality = static_cast<BYTE>(iQuality);
     record->lfPitchAndFamily = static_cast<BYTE>(iPitchAndFamily);
     std::memset(record->lfFaceName, 0, sizeof record->lfFaceName);
-    if (pszFaceName != nullptr)
-        std::strncpy(record->lfFaceName, pszFaceName, LF_FACESIZE - 1);
+    if (pszFaceName != nullptr) std::strncpy(record->lfFaceName, pszFaceName, LF_FACESIZE - 1);
 
     const void* handle = record.get();
     Fonts().emplace(handle, std::move(record));

@@ -13,13 +13,13 @@ void SetLastError(DWORD error) { t_LastError = error; }
 
 void SetLastErrorFromErrno() {
     switch (errno) {
-    case ENOENT:
-    case ENOTDIR: SetLastError(ERROR_FILE_NOT_FOUND); break;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP: SetLastError(ERROR_ACCESS_DENIED); break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); break;
+        case ENOENT:
+        case ENOTDIR: SetLastError(ERROR_FILE_NOT_FOUND); break;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ELOOP: SetLastError(ERROR_ACCESS_DENIED); break;
+        default: SetLastError(ERROR_INVALID_PARAMETER); break;
     }
 }
 

@@ -78,7 +78,7 @@ private:
 
     // Like mkdir -p, each new directory private to the user.
     static bool MakeDirectories(const std::string& path) {
-        for (std::size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+        for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
             std::string prefix = path.substr(0, end);
             if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
             if (end == std::string::npos) return true;

@@ -176,14 +176,14 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT rect) {
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: return TRUE;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 asks the window to close, as the close box does.
-        if (wParam == VK_F4 && ((lParam >> KF_ALTDOWN_BIT) & 1) != 0)
-            SendMessageA(hWnd, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
-    default: return 0;
+        case WM_NCCREATE: return TRUE;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 asks the window to close, as the close box does.
+            if (wParam == VK_F4 && ((lParam >> KF_ALTDOWN_BIT) & 1) != 0)
+                SendMessageA(hWnd, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_CLOSE: DestroyWindow(hWnd); return 0;
+        default: return 0;
     }
 }
 
@@ -193,16 +193,16 @@ HWND WINAPI GetActiveWindow() { return win32::ActiveWindow(); }
 
 int WINAPI GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN:
-    case SM_CYSCREEN: return ScreenSize(index);
-    case SM_CXEDGE:
-    case SM_CYEDGE: return win32::EDGE;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return win32::DLG_FRAME;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return win32::BORDER;
-    case SM_CYCAPTION: return win32::CAPTION;
-    default: return 0;
+        case SM_CXSCREEN:
+        case SM_CYSCREEN: return ScreenSize(index);
+        case SM_CXEDGE:
+        case SM_CYEDGE: return win32::EDGE;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME: return win32::DLG_FRAME;
+        case SM_CXBORDER:
+        case SM_CYBORDER: return win32::BORDER;
+        case SM_CYCAPTION: return win32::CAPTION;
+        default: return 0;
     }
 }
 

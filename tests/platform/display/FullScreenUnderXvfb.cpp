@@ -4,8 +4,8 @@
 // Reset gives the 640 x 480 window back.
 #include <gtest/gtest.h>
 
-#include <d3d8.h>
 #include <windows.h>
+#include <d3d8.h>
 
 #include "PlatformSeam.h"
 #include "tests/support/D3dTestDevice.h"
@@ -91,7 +91,7 @@ TEST(FullScreenUnderXvfb, ResetToFullScreenAndBack) {
     EXPECT_EQ(480, h);
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS);
     EXPECT_EQ(0xff0000u, ScreenPixel(display, 640 - 100, 512));  // the window again
-    EXPECT_EQ(0x000000u, ScreenPixel(display, 5, 40));            // and the screen around it
+    EXPECT_EQ(0x000000u, ScreenPixel(display, 5, 40));           // and the screen around it
 
     device->Release();
     d3d->Release();
