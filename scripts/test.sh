@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
+# Every C and C++ source keeps the layout of .clang-format.
+scripts/check_format.sh
+
 jobs=$(nproc)
 scripts/build.sh build
 scripts/check_hardening.sh build/tovak
