@@ -11,7 +11,8 @@ const int MODE_RUN = 2;
 const int MODE_GAMEOVER = 3;
 
 const int READY_FRAMES = FRAMES_PER_SECOND;
-const int RUN_FRAMES = 60 * FRAMES_PER_SECOND;
+const int RUN_SECONDS = 60;
+const int RUN_FRAMES = RUN_SECONDS * FRAMES_PER_SECOND;
 const int JUMP_FRAMES = 10;
 const int GAMEOVER_FRAMES = 90;
 const int START_HISCORE = 100;

@@ -31,6 +31,10 @@ long long BytesLeft(std::FILE* file) {
     return end > here ? end - here : 0;
 }
 
+// The number of rows a height field gives: a negative height is a top-down
+// file of that many rows, except the one with no positive counterpart.
+LONG RowCount(LONG height) { return height < 0 && height != UNSIGNED_HEIGHT ? -height : height; }
+
 bool SeekTo(std::FILE* file, long long offset) {
     return offset >= 0 && offset <= LONG_MAX &&
            std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
@@ -102,9 +106,9 @@ int CBmp::ReadBitmap(std::FILE* file) {
     if (std::fread(&m_Info.bmiHeader, 1, INFO_HEADER_BYTES, file) != INFO_HEADER_BYTES)
         return BMP_UNREADABLE;
     const LONG height = m_Info.bmiHeader.biHeight;
-    m_TopDown = height < 0 && height != UNSIGNED_HEIGHT;
     m_Width = m_Info.bmiHeader.biWidth;
-    m_Height = m_TopDown ? -height : height;
+    m_Height = RowCount(height);
+    m_TopDown = m_Height != height;
     if (m_Width <= 0 || m_Height <= 0) return BMP_UNREADABLE;
     if (FitsTrueColorPath()) return ReadTrueColor(file);
     if (FitsPalettePath()) return ReadPalettised(file);
@@ -211,10 +215,7 @@ void CBmp::FreePixels() {
 
 LONG CBmp::GetWidth() const { return m_Info.bmiHeader.biWidth; }
 
-LONG CBmp::GetHeight() const {
-    const LONG height = m_Info.bmiHeader.biHeight;
-    return height < 0 && height != UNSIGNED_HEIGHT ? -height : height;
-}
+LONG CBmp::GetHeight() const { return RowCount(m_Info.bmiHeader.biHeight); }
 
 DWORD CBmp::GetColor(int x, int y) const {
     if (!m_pData || x < 0 || y < 0 || x >= m_Width || y >= m_Height) return NO_PIXEL;
