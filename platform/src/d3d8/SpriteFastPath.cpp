@@ -135,9 +135,9 @@ int CountRunnableVariants() {
 
 // The variant chosen through the seam, or the widest this processor runs.
 SelectSpan ChosenSelect() {
-    static const int s_Runnable = CountRunnableVariants();
+    const int runnable = RunnableSpriteSpanVariants();
     const int chosen = SpriteSpanVariant();
-    return SELECT_VARIANTS[chosen >= 0 && chosen < s_Runnable ? chosen : s_Runnable - 1].select;
+    return SELECT_VARIANTS[chosen >= 0 && chosen < runnable ? chosen : runnable - 1].select;
 }
 
 // Pixels x0..x1 of sprite row y through the pixel pipeline: texel row t,

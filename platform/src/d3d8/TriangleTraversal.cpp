@@ -100,12 +100,18 @@ struct AttributePlanes {
         }
     }
 
-    // The fragment at the centre of pixel (px, py).
-    Fragment At(std::int64_t px, std::int64_t py) const {
+    // The attributes of row py where the plane's first vertex lies along x;
+    // the row's pixels go on from there.
+    void Row(std::int64_t py, double rowBase[ATTR_COUNT]) const {
+        for (int i = 0; i < ATTR_COUNT; ++i)
+            rowBase[i] = base[i] + ddy[i] * (static_cast<double>(py) - y0);
+    }
+
+    // The fragment at the centre of pixel px of the row Row gave.
+    Fragment At(const double rowBase[ATTR_COUNT], std::int64_t px) const {
         double a[ATTR_COUNT];
         for (int i = 0; i < ATTR_COUNT; ++i)
-            a[i] = (base[i] + ddy[i] * (static_cast<double>(py) - y0)) +
-                   ddx[i] * (static_cast<double>(px) - x0);
+            a[i] = rowBase[i] + ddx[i] * (static_cast<double>(px) - x0);
         return {TexelValue(a[ATTR_S]),
                 TexelValue(a[ATTR_T]),
                 {ColorValue(a[ATTR_A]), ColorValue(a[ATTR_R]), ColorValue(a[ATTR_G]),
@@ -151,10 +157,12 @@ void DrawTriangle(const DrawContext& ctx, const Vertex& va, const Vertex& vb, co
         const std::int64_t sy = py << SUBPIXEL_BITS, sx = minX << SUBPIXEL_BITS;
         std::int64_t e[3];
         for (int k = 0; k < 3; ++k) e[k] = edges[k].At(sx, sy);
+        double rowBase[ATTR_COUNT];
+        planes.Row(py, rowBase);
         for (std::int64_t px = minX; px <= maxX; ++px) {
             if ((e[0] | e[1] | e[2]) >= 0)
                 WritePixel(ctx, filter, static_cast<int>(px), static_cast<int>(py),
-                           planes.At(px, py));
+                           planes.At(rowBase, px));
             for (int k = 0; k < 3; ++k) e[k] -= edges[k].dy << SUBPIXEL_BITS;
         }
     }

@@ -26,15 +26,21 @@ namespace {
 
 const std::uint32_t ALPHA_BITFIELDS = 6;  // masks for red, green, blue and alpha
 
+// Little-endian fields of a file's header.
+std::uint32_t U16At(const BYTE* data, std::size_t at) {
+    return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8;
+}
+
+std::uint32_t U32At(const BYTE* data, std::size_t at) {
+    return U16At(data, at) | U16At(data, at + 2) << 16;
+}
+
 // The width and height a BMP header claims, read before SDL allocates for
 // them, so that a header alone cannot ask for gigabytes.
 bool BmpHeaderSize(const BYTE* data, std::size_t size, long long* width, long long* height) {
     if (size < 26) return false;
-    auto u16 = [&](std::size_t at) { return data[at] | (data[at + 1] << 8); };
-    auto i32 = [&](std::size_t at) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(u16(at)) |
-                                         (static_cast<std::uint32_t>(u16(at + 2)) << 16));
-    };
+    auto u16 = [&](std::size_t at) { return static_cast<int>(U16At(data, at)); };
+    auto i32 = [&](std::size_t at) { return static_cast<std::int32_t>(U32At(data, at)); };
     const std::uint32_t headerSize = static_cast<std::uint32_t>(i32(14));
     if (headerSize == 12) {  // OS/2 core header: 16-bit sizes
         *width = u16(18);
@@ -65,16 +71,10 @@ bool BmpHeaderSize(const BYTE* data, std::size_t size, long long* width, long lo
 bool DeclaresAlpha(const BYTE* data, std::size_t size) {
     const std::size_t ALPHA_MASK_AT = 66;
     if (size < ALPHA_MASK_AT + 4) return false;
-    auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(data[at]) |
-               static_cast<std::uint32_t>(data[at + 1]) << 8 |
-               static_cast<std::uint32_t>(data[at + 2]) << 16 |
-               static_cast<std::uint32_t>(data[at + 3]) << 24;
-    };
-    const std::uint32_t compression = u32(30);
+    const std::uint32_t compression = U32At(data, 30);
     const bool masks =
-        (compression == BI_BITFIELDS && u32(14) >= 56) || compression == ALPHA_BITFIELDS;
-    return masks && u32(ALPHA_MASK_AT) != 0;
+        (compression == BI_BITFIELDS && U32At(data, 14) >= 56) || compression == ALPHA_BITFIELDS;
+    return masks && U32At(data, ALPHA_MASK_AT) != 0;
 }
 
 // Every pixel as ARGB. SDL's own blit from 5-6-5 widens green otherwise than
