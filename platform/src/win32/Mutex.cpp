@@ -88,16 +88,12 @@ private:
     // The last step is never a link.
     static int OpenStateDirectory() {
         std::string home = StateHome();
-        if (home.empty() || !MakeDirectories(home)) return -1;
-        int parent = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (parent < 0) return -1;
-        int fd = -1;
-        if (mkdirat(parent, STATE_DIRECTORY, 0700) == 0 || errno == EEXIST)
-            fd = openat(parent, STATE_DIRECTORY, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(parent);
+        if (home.empty()) return -1;
+        const std::string path = home + "/" + STATE_DIRECTORY;
+        if (!MakeDirectories(path)) return -1;
         // The game's launcher works here too; that no other user may write
         // is what keeps others from putting a file or a link here.
-        return Checked(fd, 0022);
+        return Checked(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), 0022);
     }
 
     // Without a private place the program still starts, but a second
