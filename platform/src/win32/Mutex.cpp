@@ -22,6 +22,9 @@ namespace {
 const std::size_t MAX_FILE_NAME = 200;
 const char STATE_DIRECTORY[] = "tovak";
 
+// Relative settings are ignored, as the base-directory rules ask.
+bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
 // Descriptor held by this process to a directory private to its user: the
 // runtime directory when it is the user's own and mode 0700, otherwise
 // $XDG_STATE_HOME/tovak under the user's home, which no other user can
@@ -57,22 +60,21 @@ private:
 
     static int OpenRuntimeDirectory() {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime == nullptr || runtime[0] != '/') return -1;
+        if (!Absolute(runtime)) return -1;
         // Mode 0700, as the base-directory rules ask of it.
         return Checked(open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC), 0077);
     }
 
-    // $XDG_STATE_HOME, or ~/.local/state; relative settings are ignored, as
-    // the base-directory rules ask.
+    // $XDG_STATE_HOME, or ~/.local/state.
     static std::string StateHome() {
         const char* state = std::getenv("XDG_STATE_HOME");
-        if (state != nullptr && state[0] == '/') return state;
+        if (Absolute(state)) return state;
         const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/') {
+        if (!Absolute(home)) {
             const passwd* user = getpwuid(geteuid());
             home = user != nullptr ? user->pw_dir : nullptr;
         }
-        if (home == nullptr || home[0] != '/') return "";
+        if (!Absolute(home)) return "";
         return std::string(home) + "/.local/state";
     }
 
@@ -88,16 +90,12 @@ private:
     // The last step is never a link.
     static int OpenStateDirectory() {
         std::string home = StateHome();
-        if (home.empty() || !MakeDirectories(home)) return -1;
-        int parent = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (parent < 0) return -1;
-        int fd = -1;
-        if (mkdirat(parent, STATE_DIRECTORY, 0700) == 0 || errno == EEXIST)
-            fd = openat(parent, STATE_DIRECTORY, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(parent);
+        if (home.empty()) return -1;
+        const std::string path = home + "/" + STATE_DIRECTORY;
+        if (!MakeDirectories(path)) return -1;
         // The game's launcher works here too; that no other user may write
         // is what keeps others from putting a file or a link here.
-        return Checked(fd, 0022);
+        return Checked(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), 0022);
     }
 
     // Without a private place the program still starts, but a second
