@@ -28,9 +28,6 @@ namespace {
 
 const int MEASURED_FRAMES = 600;
 const std::size_t FRAME_BYTES = 640 * 480 * 4;
-const int JUMP_KEYS[] = {DIK_S, DIK_D, DIK_Z, DIK_C};
-const double JUMP_LANES[] = {-1, 1, -2, 2};
-const double JUMP_ROWS[] = {2, 2, 1, 1};
 
 const int BLOCK = 30;
 const int BOUND_PASSES = 10;
@@ -47,15 +44,19 @@ void Hold(int code) {
     seam::HoldKeys(state);
 }
 
-// A jump from the runner's cell that stays on the course and lands on floor.
+// A jump from the runner's cell that stays on the course and lands on floor,
+// those of two rows before those of one.
 int SafeJump() {
-    for (int i = 0; i < 4; i++) {
-        int lane = static_cast<int>(g_Lane + JUMP_LANES[i]);
-        int row = static_cast<int>(g_Row + JUMP_ROWS[i]);
-        if (g_Lane + JUMP_LANES[i] < 0 || lane >= LANES || row >= COURSE_ROWS) continue;
-        if (g_Course[row][lane] == CELL_FLOOR) return JUMP_KEYS[i];
+    for (int rows : {2, 1}) {
+        for (const Jump& jump : JUMPS) {
+            if (jump.rows != rows) continue;
+            int lane = static_cast<int>(g_Lane + jump.lanes);
+            int row = static_cast<int>(g_Row + jump.rows);
+            if (g_Lane + jump.lanes < 0 || lane >= LANES || row >= COURSE_ROWS) continue;
+            if (g_Course[row][lane] == CELL_FLOOR) return jump.key;
+        }
     }
-    return JUMP_KEYS[0];
+    return DIK_S;
 }
 
 // The bound's passes, the first (its blocks cold) not counted.

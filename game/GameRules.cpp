@@ -23,6 +23,13 @@ int g_HoldS = 0;
 int g_HoldD = 0;
 int g_HoldC = 0;
 
+const Jump JUMPS[4] = {
+    {&g_HoldZ, DIK_Z, -2, +1},
+    {&g_HoldS, DIK_S, -1, +2},
+    {&g_HoldD, DIK_D, +1, +2},
+    {&g_HoldC, DIK_C, +2, +1},
+};
+
 namespace {
 
 // A key counts as held in every frame the keyboard does not report it up,
@@ -34,23 +41,6 @@ void UpdateHold(int& hold, int code) {
         ++hold;
     }
 }
-
-// A jump moves by whole lanes (towards lane 0 is negative) and rows, in
-// JUMP_FRAMES equal steps, and scores the rows it gains.
-struct Jump {
-    int* hold;
-    int lanes;
-    int rows;
-};
-
-// Tried in this order; the first just-pressed key whose jump lands on the
-// course jumps.
-const Jump JUMPS[] = {
-    {&g_HoldZ, -2, +1},
-    {&g_HoldS, -1, +2},
-    {&g_HoldD, +1, +2},
-    {&g_HoldC, +2, +1},
-};
 
 // The runner stands on a whole lane whenever it may jump; the course is half
 // a lane wider than its outer lanes on either side.
@@ -123,10 +113,7 @@ void UpdateGameOver() {
 }  // namespace
 
 void UpdateKeyHolds() {
-    UpdateHold(g_HoldZ, DIK_Z);
-    UpdateHold(g_HoldS, DIK_S);
-    UpdateHold(g_HoldD, DIK_D);
-    UpdateHold(g_HoldC, DIK_C);
+    for (const Jump& jump : JUMPS) UpdateHold(*jump.hold, jump.key);
 }
 
 void NewGame() {

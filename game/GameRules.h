@@ -31,6 +31,19 @@ extern int g_HoldS;
 extern int g_HoldD;
 extern int g_HoldC;
 
+// A jump on `key` moves by whole lanes (towards lane 0 is negative) and rows,
+// in JUMP_FRAMES equal steps, and scores the rows it gains.
+struct Jump {
+    int* hold;
+    int key;
+    int lanes;
+    int rows;
+};
+
+// Tried in this order; the first just-pressed key whose jump lands on the
+// course jumps.
+extern const Jump JUMPS[4];
+
 // One frame of the game: the key holds, then the current mode.
 void UpdateGame();
 void UpdateKeyHolds();

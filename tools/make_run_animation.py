@@ -24,16 +24,12 @@ import zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from bmp_to_png import png_chunk  # noqa: E402
 from headless_run import build_script  # noqa: E402
 from screen_model import read_bmp  # noqa: E402
 
 FRAMES_PER_SECOND = 60
 GAMEOVER_SHOWN = 45   # frames of the game-over screen at the end
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
 
 def halved(rows):
@@ -74,21 +70,22 @@ def write_apng(path, frames, step):
             parts.append([box, image_data(rows, box), step])
         previous = rows
     out = [b"\x89PNG\r\n\x1a\n",
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)),
-           chunk(b"acTL", struct.pack(">II", len(parts), 0))]
+           png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)),
+           png_chunk(b"acTL", struct.pack(">II", len(parts), 0))]
     sequence = 0
     for index, (box, data, shown) in enumerate(parts):
         left, top, right, bottom = box
         # Each frame stays and is drawn over by the next one's rectangle.
-        out.append(chunk(b"fcTL", struct.pack(">IIIIIHHBB", sequence, right - left, bottom - top,
-                                              left, top, shown, FRAMES_PER_SECOND, 0, 0)))
+        out.append(png_chunk(b"fcTL", struct.pack(">IIIIIHHBB", sequence, right - left,
+                                                  bottom - top, left, top, shown,
+                                                  FRAMES_PER_SECOND, 0, 0)))
         sequence += 1
         if index == 0:
-            out.append(chunk(b"IDAT", data))
+            out.append(png_chunk(b"IDAT", data))
         else:
-            out.append(chunk(b"fdAT", struct.pack(">I", sequence) + data))
+            out.append(png_chunk(b"fdAT", struct.pack(">I", sequence) + data))
             sequence += 1
-    out.append(chunk(b"IEND", b""))
+    out.append(png_chunk(b"IEND", b""))
     with open(path, "wb") as f:
         f.write(b"".join(out))
     return len(parts)

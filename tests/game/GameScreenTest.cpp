@@ -5,9 +5,7 @@
 #include <dinput.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -229,10 +227,7 @@ TEST_F(GameScreenTest, ARunFromProgramStartShowsTheTimeFrom60To0) {
     EXPECT_EQ(last, (std::vector<Line>{GAMEOVER, Hi(100), Score(0), Time("TIME 0")}));
 }
 
-std::string ReadLog() {
-    std::ifstream in("DEBUG.TXT", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadLog() { return testfiles::ReadText("DEBUG.TXT"); }
 
 // The three loads, each seen in the slot it filled: the file and the colour
 // key the slot keeps for its reloads. The bitmaps' top-left pixels are

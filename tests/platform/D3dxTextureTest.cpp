@@ -130,7 +130,7 @@ TEST(D3dxTexture, PalettisedBitmapKeyedByItsPaletteColour) {
 // A 32-bit pixel's fourth byte is alpha only where the header declares an
 // alpha mask; otherwise it is unused, and the pixel opaque.
 TEST(D3dxTexture, BitmapFourthByteIsAlphaOnlyUnderADeclaredMask) {
-    const std::uint32_t BITFIELDS = 3;
+    using testfiles::BITFIELDS;
     const std::vector<std::uint32_t> RGB = {0xFF0000, 0xFF00, 0xFF};
     const std::vector<std::uint32_t> RGBA = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
     struct Case {
