@@ -114,21 +114,27 @@ def matches(shot, expected):
     return not differing_pixels(shot, expected, ALL_TEXT)
 
 
+# Start-up's lines after the display mode's: device, font with its empty
+# line, textures, then the pads and the keyboard, which the first frame sets
+# up in that order.
+LOG_AFTER_DISPLAY_MODE = [
+    "CDx8App::InitD3D CreateDevice Succeeded. Use D3DDEVTYPE_HAL/"
+    "D3DCREATE_HARDWARE_VERTEXPROCESSING",
+    "CDx8App::InitD3D CheckDeviceFormat Succeeded. Can Use RenderTarget.",
+    "CreateFont正常成功。", "",
+    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/map1.bmp",
+    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/map0.bmp",
+    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/player.bmp",
+    "DirectInput8ゲームパッド初期化終了。", "",
+    "DirectInput8キーボード初期化完了。", ""]
+
+
 def check_log(session):
-    """Start-up's lines in order: device, font with its empty line, textures,
-    then the pads and the keyboard, which the first frame sets up in that order."""
+    """Start-up's lines in order, the display mode first."""
     with open(os.path.join(session.work, "DEBUG.TXT"), "rb") as f:
         lines = f.read().decode("cp932").split("\n")
-    expected = [r"CDx8App::initD3D D3DDISPLAYMODE: Width=1280 Height=1024 RefreshRate=\d+ Format=\d+$",
-                r"CDx8App::InitD3D CreateDevice Succeeded\. Use D3DDEVTYPE_HAL/"
-                r"D3DCREATE_HARDWARE_VERTEXPROCESSING$",
-                r"CDx8App::InitD3D CheckDeviceFormat Succeeded\. Can Use RenderTarget\.$",
-                r"CreateFont正常成功。$", r"$",
-                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/map1\.bmp$",
-                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/map0\.bmp$",
-                r"CDx8Draw::CreateTexture Succeeded\. / texfile bmp/player\.bmp$",
-                r"DirectInput8ゲームパッド初期化終了。$", r"$",
-                r"DirectInput8キーボード初期化完了。$", r"$", r"$"]
+    expected = ([r"CDx8App::initD3D D3DDISPLAYMODE: Width=1280 Height=1024 RefreshRate=\d+ Format=\d+$"] +
+                [re.escape(line) + "$" for line in LOG_AFTER_DISPLAY_MODE] + [r"$"])
     for index, pattern in enumerate(expected):
         got = lines[index] if index < len(lines) else "(end of log)"
         session.check(re.match(pattern, got), f"log line {index + 1}: {got!r} against /{pattern}/")

@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import game_model  # noqa: E402
 import screen_model  # noqa: E402
 from headless_run import Script, inside, text_boxes, text_columns  # noqa: E402
+import real_window  # noqa: E402
 from real_window import ALL_TEXT, SCREEN, Session, game_after  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
@@ -41,16 +42,8 @@ SAFE_JUMPS = 3
 # machine's own.
 DISPLAY_MODE_LINE = (rb"CDx8App::initD3D D3DDISPLAYMODE: Width=\d+ Height=\d+ "
                      rb"RefreshRate=\d+ Format=\d+\r\n")
-LOG_AFTER_DISPLAY_MODE = "".join(line + "\r\n" for line in [
-    "CDx8App::InitD3D CreateDevice Succeeded. Use D3DDEVTYPE_HAL/"
-    "D3DCREATE_HARDWARE_VERTEXPROCESSING",
-    "CDx8App::InitD3D CheckDeviceFormat Succeeded. Can Use RenderTarget.",
-    "CreateFont正常成功。", "",
-    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/map1.bmp",
-    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/map0.bmp",
-    "CDx8Draw::CreateTexture Succeeded. / texfile bmp/player.bmp",
-    "DirectInput8ゲームパッド初期化終了。", "",
-    "DirectInput8キーボード初期化完了。", ""]).encode("cp932")
+LOG_AFTER_DISPLAY_MODE = "".join(line + "\r\n" for line in real_window.LOG_AFTER_DISPLAY_MODE
+                                 ).encode("cp932")
 
 # Every sprite is placed on whole pixels, and Direct3D puts pixel centres on
 # whole coordinates, so each pixel's centre samples its texture exactly on a

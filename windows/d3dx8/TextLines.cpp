@@ -3,7 +3,7 @@
 namespace d3dx {
 
 bool CTextLines::Matches(const SEntry& entry, const STextKey& key) {
-    return entry.used && entry.wide == key.wide && entry.format == key.format &&
+    return entry.lastUse != 0 && entry.wide == key.wide && entry.format == key.format &&
            entry.roomWidth == key.roomWidth && entry.roomHeight == key.roomHeight &&
            entry.bytes == key.bytes;
 }
@@ -20,7 +20,7 @@ const STextLine* CTextLines::Find(const STextKey& key) {
 const STextLine* CTextLines::Keep(const STextKey& key, const STextLine& line) {
     SEntry* oldest = &m_Entries[0];
     for (SEntry& entry : m_Entries)
-        if (!entry.used || (oldest->used && entry.lastUse < oldest->lastUse)) oldest = &entry;
+        if (entry.lastUse < oldest->lastUse) oldest = &entry;
     if (oldest->line.texture) oldest->line.texture->Release();
     oldest->bytes.assign(key.bytes);
     oldest->wide = key.wide;
@@ -28,7 +28,6 @@ const STextLine* CTextLines::Keep(const STextKey& key, const STextLine& line) {
     oldest->roomWidth = key.roomWidth;
     oldest->roomHeight = key.roomHeight;
     oldest->lastUse = ++m_Clock;
-    oldest->used = true;
     oldest->line = line;
     return &oldest->line;
 }

@@ -52,8 +52,7 @@ private:
         DWORD format = 0;
         LONG roomWidth = 0;
         LONG roomHeight = 0;
-        unsigned lastUse = 0;
-        bool used = false;
+        unsigned lastUse = 0;  // 0: never used
         STextLine line;
     };
 
