@@ -26,6 +26,9 @@ TEST=(
   libx11-dev xvfb xdotool x11-utils x11-apps
   # The Windows build, played under Wine on Xvfb.
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri
+  # Wine picks this font for the game's face and it has no Latin glyphs: the
+  # Windows check must show the text reads all the same.
+  fonts-droid-fallback
   # hardening-check.
   devscripts
   # scripts/check_format.sh: the formatter whose layout .clang-format gives.
