@@ -446,8 +446,10 @@ def check_line(shot, backgrounds, face, alphabet, x, y, texts):
     texts = (texts,) if isinstance(texts, str) else tuple(texts)
     ink = InkBand(shot, backgrounds, y - BAND_MARGIN, y + face.cell + BAND_MARGIN)
     letters = alphabet.union(*texts)
-    first_faults = None
-    for text in {len(t): t for t in reversed(texts)}.values():
+    first_faults, by_length = None, {}
+    for text in texts:
+        by_length.setdefault(len(text), text)
+    for text in by_length.values():
         faults, read = check_text(ink, face, letters, x, y, text)
         if faults and read != text and read in texts:
             faults, _ = check_text(ink, face, letters, x, y, read)
