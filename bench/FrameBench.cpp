@@ -14,15 +14,13 @@
 #include <windows.h>
 
 #include <PlatformSeam.h>
-#include <dinput.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "bench/JumpScript.h"
 #include "bench/startup/StartupReport.h"
-#include "game/Course.h"
-#include "game/GameRules.h"
 
 namespace {
 
@@ -37,27 +35,6 @@ bool g_SkipNext = false;
 int g_Presented = 0;
 double g_LastPresent = 0;
 bool g_Reported = false;
-
-void Hold(int code) {
-    unsigned char state[256] = {};
-    if (code >= 0) state[code] = 0x80;
-    seam::HoldKeys(state);
-}
-
-// A jump from the runner's cell that stays on the course and lands on floor,
-// those of two rows before those of one.
-int SafeJump() {
-    for (int rows : {2, 1}) {
-        for (const Jump& jump : JUMPS) {
-            if (jump.rows != rows) continue;
-            int lane = static_cast<int>(g_Lane + jump.lanes);
-            int row = static_cast<int>(g_Row + jump.rows);
-            if (g_Lane + jump.lanes < 0 || lane >= LANES || row >= COURSE_ROWS) continue;
-            if (g_Course[row][lane] == CELL_FLOOR) return jump.key;
-        }
-    }
-    return DIK_S;
-}
 
 // The bound's passes, the first (its blocks cold) not counted.
 void MeasureBound() {
@@ -88,13 +65,12 @@ void Report() {
 void OnFrame(const seam::PresentedFrame&) {
     if (g_Reported) return;
     const double now = startup::NowMicros();
-    const bool jumping = g_Mode == MODE_RUN && g_ModeTimer > 0;
+    const bool jumping = jumpscript::Jumping();
     if (jumping && g_Presented > 0 && !g_SkipNext) g_Frames.push_back(now - g_LastPresent);
     g_SkipNext = g_Presented % BLOCK == 0;
     if (g_SkipNext) MeasureBound();
     g_Presented++;
-    if (g_Mode == MODE_TITLE) Hold(g_Presented % 2 ? DIK_Z : -1);
-    if (g_Mode == MODE_RUN && g_ModeTimer == 0) Hold(g_Presented % 2 ? SafeJump() : -1);
+    jumpscript::PressNextKeys(g_Presented);
     if (static_cast<int>(g_Frames.size()) >= MEASURED_FRAMES) {
         Report();
         g_Reported = true;

@@ -1,11 +1,13 @@
 // The game's busiest scene, rendered three ways in one run: on our software
 // device; with SDL2's software renderer on its rectangle path
-// (SDL_RenderCopyEx, the same textures and blending); and as the bound, a
-// memset of the back buffer and of the depth buffer (the frame clears both)
-// and a memcpy of the bytes the sprites write. Clear, 30 course cells of
-// 96 x 96 from 128 x 128 keyed textures, one mirrored 80 x 80 runner, alpha
-// blending. Next to them, in the same run, the game's four lines of text
-// printed through CDx8Font, with the heap allocations each frame makes.
+// (SDL_RenderCopyEx, the same texels loaded as a developer would load the
+// bitmaps: the holes colour-keyed, the floor and the runner opaque); and as
+// the bound, what the device must do: a memset of the back buffer and a
+// memcpy of the bytes the sprites write. Clear, 30 course cells of 96 x 96
+// from 128 x 128 textures, one mirrored 80 x 80 runner, alpha blending.
+// Next to them, in the same run, the game's four lines of text printed
+// through CDx8Font, with the heap allocations each frame makes, and a screen
+// of 10,000 small sprites on both renderers.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -37,13 +39,16 @@ std::vector<Sprite> Scene() {
     return s;
 }
 
-// Texel colours of a course cell or the runner: opaque, with about a quarter
-// keyed out (transparent black) and nothing outside the image.
+// The textures: the floor, the hole and the runner.
+const int FLOOR = 0, HOLE = 1, RUNNER = 2;
+
+// Texel colours of a course cell or the runner: opaque, the hole with about
+// a quarter keyed out (transparent black), and nothing outside the image.
 std::vector<DWORD> TextureTexels(int which) {
     std::vector<DWORD> t(TEX * TEX, 0);
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x) {
-            const bool keyed = ((x / 8 + y / 8 + which) % 4) == 0;
+            const bool keyed = which == HOLE && ((x / 8 + y / 8) % 4) == 0;
             t[y * TEX + x] = keyed ? 0 : D3DCOLOR_ARGB(0xff, x * 2, y * 2, 0x40 * (which + 1));
         }
     return t;
@@ -59,19 +64,21 @@ long long WrittenBytes() {
     return bytes;
 }
 
-void BM_OurDevice(benchmark::State& state) {
-    d3dtest::TestDevice t(D3DFMT_X8R8G8B8);
-    IDirect3DTexture8* textures[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        t.device->CreateTexture(TEX, TEX, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &textures[i]);
-        D3DLOCKED_RECT r;
-        textures[i]->LockRect(0, &r, nullptr, 0);
-        const auto texels = TextureTexels(i);
-        for (int y = 0; y < TEX; ++y)
-            std::memcpy(static_cast<BYTE*>(r.pBits) + y * r.Pitch, &texels[y * TEX], TEX * 4);
-        textures[i]->UnlockRect(0);
-    }
-    IDirect3DDevice8* d = t.device;
+IDirect3DTexture8* OurTexture(IDirect3DDevice8* device, int which) {
+    IDirect3DTexture8* texture = nullptr;
+    device->CreateTexture(TEX, TEX, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture);
+    D3DLOCKED_RECT r;
+    texture->LockRect(0, &r, nullptr, 0);
+    const auto texels = TextureTexels(which);
+    for (int y = 0; y < TEX; ++y)
+        std::memcpy(static_cast<BYTE*>(r.pBits) + y * r.Pitch, &texels[y * TEX], TEX * 4);
+    texture->UnlockRect(0);
+    return texture;
+}
+
+// The states the game's draw object sets: texture times diffuse, clamped to
+// the border, alpha blending.
+void SetSpriteStates(IDirect3DDevice8* d) {
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_BORDER);
@@ -79,24 +86,50 @@ void BM_OurDevice(benchmark::State& state) {
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    const auto scene = Scene();
+}
+
+// One frame of sprites on our device, as the game's DrawSprite sends them.
+void OurFrame(IDirect3DDevice8* d, const std::vector<Sprite>& sprites,
+              IDirect3DTexture8* const* textures) {
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    for (const Sprite& s : sprites) {
+        d3dtest::SpriteVertex v[4];
+        d3dtest::TestDevice::Sprite(v, s.cx, s.cy, s.sx, s.sy, s.w, s.h, s.flags, TEX, TEX);
+        d->SetTexture(0, textures[s.texture]);
+        d->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]);
+    }
+    d->EndScene();
+}
+
+void OurSprites(benchmark::State& state, const std::vector<Sprite>& sprites) {
+    d3dtest::TestDevice t(D3DFMT_X8R8G8B8);
+    IDirect3DTexture8* textures[3] = {};
+    for (int i = 0; i < 3; ++i) textures[i] = OurTexture(t.device, i);
+    SetSpriteStates(t.device);
     for (auto _ : state) {
-        d->BeginScene();
-        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        for (const Sprite& s : scene) {
-            d3dtest::SpriteVertex v[4];
-            d3dtest::TestDevice::Sprite(v, s.cx, s.cy, s.sx, s.sy, s.w, s.h, s.flags, TEX, TEX);
-            d->SetTexture(0, textures[s.texture]);
-            d->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-            d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]);
-        }
-        d->EndScene();
+        OurFrame(t.device, sprites, textures);
         benchmark::ClobberMemory();
     }
     for (IDirect3DTexture8* tex : textures) tex->Release();
 }
 
-void BM_Sdl2RenderCopyEx(benchmark::State& state) {
+// A texture as a developer makes it from a bitmap with SDL_LoadBMP: without
+// alpha, the hole keyed on its transparent colour, so that SDL blends only
+// the hole.
+SDL_Texture* DeveloperTexture(SDL_Renderer* renderer, int which) {
+    auto texels = TextureTexels(which);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), TEX, TEX, 32, TEX * 4,
+                                                        SDL_PIXELFORMAT_RGB888);
+    if (!s) return nullptr;
+    if (which == HOLE) SDL_SetColorKey(s, SDL_TRUE, 0);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    return texture;
+}
+
+void SdlSprites(benchmark::State& state, const std::vector<Sprite>& sprites) {
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
@@ -105,19 +138,11 @@ void BM_Sdl2RenderCopyEx(benchmark::State& state) {
         return;
     }
     SDL_Texture* textures[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        auto texels = TextureTexels(i);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), TEX, TEX, 32, TEX * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
-        textures[i] = SDL_CreateTextureFromSurface(renderer, s);
-        SDL_SetTextureBlendMode(textures[i], SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(s);
-    }
-    const auto scene = Scene();
+    for (int i = 0; i < 3; ++i) textures[i] = DeveloperTexture(renderer, i);
     for (auto _ : state) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_RenderClear(renderer);
-        for (const Sprite& s : scene) {
+        for (const Sprite& s : sprites) {
             const SDL_Rect source{s.sx, s.sy, s.w, s.h};
             const SDL_Rect place{s.cx - s.w / 2, s.cy - s.h / 2, s.w, s.h};
             const SDL_RendererFlip flip = (s.flags & 1) ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
@@ -131,13 +156,32 @@ void BM_Sdl2RenderCopyEx(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 
-void BM_MemsetMemcpyBound(benchmark::State& state) {
-    std::vector<BYTE> frame(WIDTH * HEIGHT * 4), depth(WIDTH * HEIGHT * 2);
+// A screen of many small sprites: 10,000 of 32 x 32 from the hole's keyed
+// texels, spread over the screen by a fixed sequence, one in four mirrored.
+std::vector<Sprite> ManySprites() {
+    std::vector<Sprite> s;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % range);
+    };
+    for (int i = 0; i < 10000; ++i)
+        s.push_back({16 + next(WIDTH - 32), 16 + next(HEIGHT - 32), next(64), next(64), 32, 32,
+                     (i % 4 == 0) ? 1 : 0, HOLE});
+    return s;
+}
+
+void BM_OurDevice(benchmark::State& state) { OurSprites(state, Scene()); }
+void BM_Sdl2RenderCopyEx(benchmark::State& state) { SdlSprites(state, Scene()); }
+void BM_OurDevice10000Sprites(benchmark::State& state) { OurSprites(state, ManySprites()); }
+void BM_Sdl2Renderer10000Sprites(benchmark::State& state) { SdlSprites(state, ManySprites()); }
+
+void BM_ClearCopyBound(benchmark::State& state) {
+    std::vector<BYTE> frame(WIDTH * HEIGHT * 4);
     const long long written = WrittenBytes();
     std::vector<BYTE> source(written, 0x5a);
     for (auto _ : state) {
         std::memset(frame.data(), 0, frame.size());
-        std::memset(depth.data(), 0xff, depth.size());
         benchmark::ClobberMemory();
         std::memcpy(frame.data(), source.data(), source.size());
         benchmark::ClobberMemory();
@@ -168,7 +212,9 @@ void BM_GameTextLines(benchmark::State& state) {
 
 BENCHMARK(BM_OurDevice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sdl2RenderCopyEx)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemsetMemcpyBound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearCopyBound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurDevice10000Sprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sdl2Renderer10000Sprites)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameTextLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Every performance target of the game, each as a ratio to its reference
-measured in the same run: the whole frame against its memory bound, the
-raster scene against its bound and against SDL2's software renderer, the
-game's text against the raster scene, one frame's input polls, and start-up
-and peak memory against a lean SDL2 program. Every program runs in a scratch
-working directory with a private XDG_RUNTIME_DIR.
+measured in the same run: the game's real frame in a real window against
+the same scene written on SDL2's software renderer and SDL2_ttf (the peer),
+in turns under one Xvfb, with the X server's CPU beside each; start-up to
+the first presented frame and memory against the peer, and the installed
+launcher against the program alone; offscreen, the whole frame against its
+memory bound, the raster scene against its bound and against SDL2's
+software renderer, 10,000 small sprites against SDL2's, the game's text
+against the raster scene, one frame's input polls. Every program runs in a
+scratch working directory with a private XDG_RUNTIME_DIR.
 Usage: targets.py BUILD_DIR [REPETITIONS]"""
 
 import json
@@ -15,7 +19,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "startup"))
 
-from startup import Scratch, Xvfb, startup  # noqa: E402
+from startup import Scratch, Xvfb, font_file, of, ratio, startup  # noqa: E402
 
 median = statistics.median
 
@@ -54,6 +58,24 @@ def met(ok):
     return "met" if ok else "NOT MET"
 
 
+def window_frames(scratch, xvfb, build, runs):
+    """CPU per frame of the game's real frame and of the peer's, and the X
+    server's beside each, runs taken in turns."""
+    bench = os.path.join(build, "bench")
+    pid = str(xvfb.process.pid)
+    commands = {
+        "game": [os.path.join(bench, "tovak-bench-window-frame"), pid],
+        "peer": [os.path.join(bench, "tovak-bench-peer"), font_file(), pid],
+    }
+    runs_of = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            _, fields = scratch.run(command, DISPLAY=xvfb.display)
+            runs_of[name].append({"cpu": float(fields["cpu-per-frame-us"]),
+                                  "server": float(fields["x-server-per-frame-us"])})
+    return runs_of
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 15
@@ -65,27 +87,53 @@ def main():
             scratch, os.path.join(bench, "tovak-bench-input"), repetitions)
         _, frame = scratch.run([os.path.join(bench, "tovak-bench-frame")])
         with Xvfb() as xvfb:
-            start = startup(scratch, xvfb.display, os.path.join(bench, "tovak-bench-startup"),
-                            os.path.join(bench, "tovak-bench-sdl-reference"), repetitions)
+            window = window_frames(scratch, xvfb, build, repetitions)
+            start = startup(build, scratch, xvfb.display, repetitions)
 
     ours, sdl = raster["BM_OurDevice"], raster["BM_Sdl2RenderCopyEx"]
-    bound, text = raster["BM_MemsetMemcpyBound"], raster["BM_GameTextLines"]
+    bound, text = raster["BM_ClearCopyBound"], raster["BM_GameTextLines"]
+    many, sdl_many = raster["BM_OurDevice10000Sprites"], raster["BM_Sdl2Renderer10000Sprites"]
     polls = inputs["BM_InputPollsPerFrame"]
     pumps = input_counters["BM_InputPollsPerFrame"]["pumps_per_frame"]
     text_allocations = raster_counters["BM_GameTextLines"]["allocations_per_frame"]
 
     print(f"medians; ratios are medians of ratios within one run ({repetitions} repetitions)")
     row("figure", "measured", "reference", "ratio", "target", "")
+    r = ratio(window, "game", "peer", "cpu")
+    row("CPU per frame, real window, vs the peer", f"{of(window, 'game', 'cpu'):.1f} us",
+        f"peer {of(window, 'peer', 'cpu'):.1f} us", f"{r:.2f}", "<= 0.50", met(r <= 0.5))
+    row("  X server's CPU per frame beside each", f"{of(window, 'game', 'server'):.1f} us",
+        f"peer {of(window, 'peer', 'server'):.1f} us",
+        f"{ratio(window, 'game', 'peer', 'server'):.2f}", "", "")
+    r = ratio(start, "game", "peer", "ms")
+    row("start-up to first presented frame vs peer", f"{of(start, 'game', 'ms'):.1f} ms",
+        f"peer {of(start, 'peer', 'ms'):.1f} ms", f"{r:.2f}", "<= 1.00", met(r <= 1.0))
+    row("  the lean SDL2 window beside it", f"{of(start, 'lean', 'ms'):.1f} ms", "",
+        f"{ratio(start, 'lean', 'peer', 'ms'):.2f}", "", "")
+    r = ratio(start, "launcher", "program", "ms")
+    row("start-up, installed launcher vs program", f"{of(start, 'launcher', 'ms'):.1f} ms",
+        f"program {of(start, 'program', 'ms'):.1f} ms", f"{r:.2f}", "<= 1.10", met(r <= 1.1))
+    r = ratio(start, "game", "peer", "peak")
+    row("peak resident memory vs peer", f"{of(start, 'game', 'peak') / 1024:.1f} MiB",
+        f"peer {of(start, 'peer', 'peak') / 1024:.1f} MiB", f"{r:.2f}", "<= 1.00", met(r <= 1.0))
+    row("  proportional (PSS) vs peer", f"{of(start, 'game', 'pss') / 1024:.1f} MiB",
+        f"peer {of(start, 'peer', 'pss') / 1024:.1f} MiB",
+        f"{ratio(start, 'game', 'peer', 'pss'):.2f}", "", "")
+    row("  the lean SDL2 window's peak, PSS", f"{of(start, 'lean', 'peak') / 1024:.1f} MiB",
+        f"PSS {of(start, 'lean', 'pss') / 1024:.1f} MiB", "", "", "")
+    r = ratio_of_repetitions(ours, sdl)
+    row("raster scene vs peer's renderer (offscreen)", f"{median(ours):.1f} us",
+        f"SDL2 {median(sdl):.1f} us", f"{r:.3f}", "<= 0.200", met(r <= 0.2))
+    r = ratio_of_repetitions(many, sdl_many)
+    row("10,000 sprites of 32 x 32 vs SDL2 renderer", f"{median(many) / 1000:.2f} ms",
+        f"SDL2 {median(sdl_many) / 1000:.2f} ms", f"{r:.3f}", "<= 0.250", met(r <= 0.25))
     frame_ratio = float(frame["frame-to-bound"])
-    row("busiest frame, whole, vs memset+memcpy bound", f"{float(frame['frame-median-us']):.1f} us",
+    row("busiest frame, offscreen, vs clear+copy", f"{float(frame['frame-median-us']):.1f} us",
         f"bound {float(frame['bound-median-us']):.1f} us", f"{frame_ratio:.2f}", "<= 2.00",
         met(frame_ratio <= 2.0))
     r = ratio_of_repetitions(ours, bound)
-    row("raster scene vs its memset+memcpy bound", f"{median(ours):.1f} us",
+    row("raster scene vs its clear+copy bound", f"{median(ours):.1f} us",
         f"bound {median(bound):.1f} us", f"{r:.2f}", "<= 1.40", met(r <= 1.4))
-    r = ratio_of_repetitions(ours, sdl)
-    row("raster scene vs SDL_RenderCopyEx", f"{median(ours):.1f} us",
-        f"SDL2 {median(sdl):.1f} us", f"{r:.3f}", "<= 0.250", met(r <= 0.25))
     r = ratio_of_repetitions(text, ours)
     row("game's text (4 lines) vs raster scene", f"{median(text):.1f} us",
         f"scene {median(ours):.1f} us", f"{r:.3f}", "<= 0.080", met(r <= 0.08))
@@ -94,12 +142,6 @@ def main():
     row("keyboard + two pads, one frame's polls", f"{median(polls):.2f} us",
         f"{pumps:.2f} pumps/frame", "", "<=4 us, 1 pump",
         met(median(polls) <= 4 and pumps <= 1))
-    row("start-up to first frame vs lean SDL2", f"{start['game_ms']:.1f} ms",
-        f"lean {start['reference_ms']:.1f} ms", f"{start['time_ratio']:.2f}", "<= 1.05",
-        met(start["time_ratio"] <= 1.05))
-    row("peak resident memory vs lean SDL2", f"{start['game_kib'] / 1024:.1f} MiB",
-        f"lean {start['reference_kib'] / 1024:.1f} MiB", f"{start['memory_ratio']:.2f}",
-        "<= 1.25", met(start["memory_ratio"] <= 1.25))
 
 
 if __name__ == "__main__":

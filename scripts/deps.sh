@@ -25,6 +25,8 @@ TEST=(
   # libFuzzer for the fuzz targets: the runtime of the default clang.
   clang 'libclang-rt-dev|libclang-common-14-dev'
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The SDL2 peer program of bench/: SDL2_ttf beside SDL2's own renderer.
+  libsdl2-ttf-dev
   libx11-dev xvfb xdotool x11-utils x11-apps
   # The Windows build, played under Wine on Xvfb.
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri

@@ -1,8 +1,8 @@
 // The yardstick for the game's start-up: the least an SDL2 program does to put
 // a 640 x 480 frame on the screen the way the game does, through the window
 // surface in memory with framebuffer acceleration off and no renderer, so no
-// OpenGL is loaded. Prints the monotonic clock at its first frame,
-// then presents FRAMES frames and prints its peak resident memory.
+// OpenGL is loaded. It presents FRAMES frames and prints its memory; the
+// first-frame probe reads its start-up.
 #include <SDL.h>
 
 #include "bench/startup/StartupReport.h"
@@ -18,9 +18,6 @@ int main(int, char**) {
         SDL_Surface* screen = SDL_GetWindowSurface(window);
         if (!screen) return 1;
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        // Reported where the game reports its own: the frame made, before it
-        // is copied to the screen.
-        if (frame == 0) startup::ReportFirstFrame();
         if (SDL_UpdateWindowSurface(window) != 0) return 1;
     }
     startup::ReportPeakMemory();

@@ -24,19 +24,26 @@ inline void ReportFirstFrame() {
     std::fflush(stdout);
 }
 
-// "peak-kib N": the process's peak resident set so far.
-inline void ReportPeakMemory() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return;
+// The first number after `key` in a /proc file of this process, or -1.
+inline long ProcNumber(const char* file, const char* key) {
+    FILE* f = std::fopen(file, "r");
+    if (!f) return -1;
     char line[256];
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            long kib = 0;
-            std::sscanf(line + 6, "%ld", &kib);
-            std::printf("peak-kib %ld\n", kib);
-        }
-    }
-    std::fclose(status);
+    long value = -1;
+    const std::size_t length = std::strlen(key);
+    while (value < 0 && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, length) == 0) std::sscanf(line + length, "%ld", &value);
+    std::fclose(f);
+    return value;
+}
+
+// "peak-kib N": the process's peak resident set so far; "rss-kib N" and
+// "pss-kib N": its resident set now, and its proportional share of it, which
+// counts a shared library's pages in part.
+inline void ReportPeakMemory() {
+    std::printf("peak-kib %ld\n", ProcNumber("/proc/self/status", "VmHWM:"));
+    std::printf("rss-kib %ld\n", ProcNumber("/proc/self/status", "VmRSS:"));
+    std::printf("pss-kib %ld\n", ProcNumber("/proc/self/smaps_rollup", "Pss:"));
     std::fflush(stdout);
 }
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Start-up time and peak memory of the game against a lean SDL2 program that
-shows its frames the same way (the window surface, framebuffer acceleration
-off, no renderer, no OpenGL), each started afresh, in turns, under one Xvfb,
-in a scratch working directory with a private XDG_RUNTIME_DIR.
-Usage: startup.py GAME_PROGRAM REFERENCE_PROGRAM [RUNS]"""
+"""Start-up time and memory of the game and of the SDL2 programs beside it,
+each started afresh, in turns, under one Xvfb, in a scratch working
+directory with a private XDG_RUNTIME_DIR. Every program is read at the same
+point by the first-frame probe (preloaded): the return of its first
+window-surface update or renderer present; its memory after
+startup::FRAMES frames. The installed launcher is read the same way, from a
+`cmake --install` of the build into a scratch prefix.
+Usage: startup.py BUILD_DIR [RUNS]"""
 
 import os
 import shutil
@@ -17,6 +20,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 from xvfb import Xvfb  # noqa: E402
+
+median = statistics.median
 
 
 class Scratch:
@@ -45,36 +50,76 @@ class Scratch:
         return start, dict(line.split(" ", 1) for line in done.stdout.splitlines() if " " in line)
 
 
-def startup_once(scratch, display, program):
-    """Start-up to the first frame (ms) and peak memory (KiB) of one run."""
-    start, fields = scratch.run([program], DISPLAY=display)
-    return (float(fields["first-frame"]) - start) * 1000, int(fields["peak-kib"])
+def font_file():
+    """The file of the face the game finds, for the SDL2_ttf peer."""
+    return subprocess.run(["fc-match", "-f", "%{file}", "sans-serif"], capture_output=True,
+                          text=True, check=True).stdout
 
 
-def startup(scratch, display, game, reference, runs):
-    """Median start-up and memory of each program, and the medians of the
-    game-to-reference ratios of runs taken in turns, so that a drift of the
-    machine's load falls on both alike."""
-    pairs = [(startup_once(scratch, display, game), startup_once(scratch, display, reference))
-             for _ in range(runs)]
-    median = statistics.median
+def install(build, prefix):
+    """The build installed into `prefix`: its launcher and its program."""
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(prefix, "games", "tovak"), os.path.join(prefix, "lib", "games", "tovak",
+                                                                 "tovak")
+
+
+def programs(build, scratch):
+    """The programs read, by name: the game as built, the lean SDL2 window,
+    the SDL2 peer, the installed program alone and its launcher."""
+    bench = os.path.join(build, "bench")
+    launcher, installed = install(build, os.path.join(scratch.path, "prefix"))
     return {
-        "game_ms": median(g[0] for g, _ in pairs), "reference_ms": median(r[0] for _, r in pairs),
-        "game_kib": median(g[1] for g, _ in pairs), "reference_kib": median(r[1] for _, r in pairs),
-        "time_ratio": median(g[0] / r[0] for g, r in pairs),
-        "memory_ratio": median(g[1] / r[1] for g, r in pairs),
+        "game": [os.path.join(build, "tovak")],
+        "lean": [os.path.join(bench, "tovak-bench-sdl-reference")],
+        "peer": [os.path.join(bench, "tovak-bench-peer"), font_file()],
+        "program": [installed],
+        "launcher": [launcher],
     }
 
 
+def read_once(scratch, display, probe, command):
+    """Start-up to the first presented frame (ms) and the memory (KiB) of one run."""
+    home = os.path.join(scratch.path, "home")
+    os.makedirs(home, exist_ok=True)
+    start, fields = scratch.run(command, DISPLAY=display, LD_PRELOAD=probe, HOME=home,
+                                XDG_STATE_HOME=os.path.join(home, "state"))
+    return {"ms": (float(fields["first-frame"]) - start) * 1000,
+            "peak": int(fields["peak-kib"]), "pss": int(fields["pss-kib"])}
+
+
+def startup(build, scratch, display, runs):
+    """Per program, the median of each figure over runs taken in turns, and
+    the runs themselves, so that ratios can be taken pair by pair and a drift
+    of the machine's load falls on all alike."""
+    probe = os.path.join(build, "bench", "libtovak-bench-first-frame-probe.so")
+    commands = programs(build, scratch)
+    runs_of = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            runs_of[name].append(read_once(scratch, display, probe, command))
+    return runs_of
+
+
+def ratio(runs_of, a, b, figure):
+    """The median of the ratios of a's i-th run to b's."""
+    return median(x[figure] / y[figure] for x, y in zip(runs_of[a], runs_of[b]))
+
+
+def of(runs_of, name, figure):
+    return median(r[figure] for r in runs_of[name])
+
+
 def main():
-    game, reference = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     with Xvfb() as xvfb, Scratch() as scratch:
-        s = startup(scratch, xvfb.display, game, reference, runs)
-    print(f"median of {runs} runs     start-up to first frame   peak resident memory")
-    print(f"tovak                    {s['game_ms']:8.1f} ms              {s['game_kib'] / 1024:8.1f} MiB")
-    print(f"lean SDL2 program        {s['reference_ms']:8.1f} ms              {s['reference_kib'] / 1024:8.1f} MiB")
-    print(f"ratio (median of pairs)  {s['time_ratio']:8.2f}                 {s['memory_ratio']:8.2f}")
+        s = startup(build, scratch, xvfb.display, runs)
+    print(f"median of {runs} runs  first frame   peak RSS    PSS     vs peer: time  RSS")
+    for name in s:
+        print(f"{name:<20} {of(s, name, 'ms'):7.1f} ms {of(s, name, 'peak') / 1024:6.1f} MiB"
+              f" {of(s, name, 'pss') / 1024:6.1f} MiB {ratio(s, name, 'peer', 'ms'):8.2f}"
+              f" {ratio(s, name, 'peer', 'peak'):5.2f}")
 
 
 if __name__ == "__main__":
