@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -55,6 +57,28 @@ TEST_F(LogBaseTest, UnopenableLogLosesTheLineQuietly) {
     CLogBase missingDirectory("no-such-directory/DEBUG.TXT");
     missingDirectory.Log("lost");
     EXPECT_EQ(missingDirectory.ClearLog(), -1);
+}
+
+// Someone who may write the working directory plants the log as a link to
+// another file: the line is lost, and the other file stays as it was.
+TEST_F(LogBaseTest, APlantedLinkCarriesNoLineIntoItsTarget) {
+    const std::string target = TestFile(".target");
+    struct Plant {
+        const char* name;
+        int (*make)(const char* target, const char* link);
+    };
+    for (const Plant& plant : {Plant{"symbolic link", symlink}, Plant{"second name", link}}) {
+        SCOPED_TRACE(plant.name);
+        std::ofstream(target) << "the player's own\n";
+        ASSERT_EQ(plant.make(target.c_str(), LOG_FILE), 0);
+        m_Log.Log("line");
+        EXPECT_EQ(ReadFile(target), "the player's own\n");
+        EXPECT_EQ(m_Log.ClearLog(), 0);
+        m_Log.Log("line");
+        EXPECT_EQ(ReadFile(LOG_FILE), "line\n");
+        std::remove(m_File.c_str());
+        std::remove(target.c_str());
+    }
 }
 
 TEST_F(LogBaseTest, ClearLogDeletesOnlyAnExistingLog) {

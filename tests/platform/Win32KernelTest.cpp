@@ -201,6 +201,32 @@ TEST_F(Win32MutexTest, WithNoPrivatePlaceTheMutexIsRefusedWithOneLine) {
     EXPECT_NE(lstat((elsewhere + "/Tovak.mutex").c_str(), &info), 0);
 }
 
+// A lock directory that belongs to another user is never used, though its
+// mode is the private one: the runtime directory gives way to the state
+// home, and a state directory of another user's leaves no place at all.
+// Owning a directory as another user needs root, as in CI.
+TEST_F(Win32MutexTest, ALockDirectoryOfAnotherUsersIsNotUsed) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a directory to another user needs root";
+    const uid_t NOBODY = 65534;
+    ASSERT_EQ(chown(m_Dir.c_str(), NOBODY, NOBODY), 0);
+    HANDLE first = CreateMutexA(nullptr, FALSE, "Tovak");
+    EXPECT_NE(first, nullptr);
+    EXPECT_FALSE(Exists("Tovak.mutex"));
+    EXPECT_NE(StateMode("tovak/Tovak.mutex"), -1);
+    if (first != nullptr) CloseHandle(first);
+
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string state = m_StateHome + "/tovak";
+    mkdir(state.c_str(), 0700);
+    unlink((state + "/Tovak.mutex").c_str());
+    ASSERT_EQ(chown(state.c_str(), NOBODY, NOBODY), 0);
+    // Told on standard error once per process, as another test shows.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CreateMutexA(nullptr, FALSE, "Tovak"), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(StateMode("tovak/Tovak.mutex"), -1);
+}
+
 TEST_F(Win32MutexTest, FailuresOnRequest) {
     HANDLE held = CreateMutexA(nullptr, FALSE, "Tovak");
     seam::FailCall(seam::Fail::OPEN_MUTEX, 1, 0);

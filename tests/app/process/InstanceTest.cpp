@@ -25,6 +25,7 @@ struct User {
     uid_t uid = 0;
     gid_t gid = 0;
     bool other = false;
+    std::string runtime;  // another user's XDG_RUNTIME_DIR; empty: none
 };
 
 struct Child {
@@ -61,7 +62,10 @@ protected:
             if (user.other) {
                 if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)
                     _exit(103);
-                unsetenv("XDG_RUNTIME_DIR");
+                if (user.runtime.empty())
+                    unsetenv("XDG_RUNTIME_DIR");
+                else
+                    setenv("XDG_RUNTIME_DIR", user.runtime.c_str(), 1);
                 unsetenv("XDG_STATE_HOME");
                 setenv("HOME", m_WorkDir.c_str(), 1);
             } else {
@@ -172,40 +176,58 @@ TEST_F(InstanceTest, OfEightStartsAtTheSameMomentExactlyOneRuns) {
     }
 }
 
-// Another local user who gets to /tmp first, with a directory or a link
-// where the lock once fell back to, disables nothing: the lock lives under
-// the victim's home. Acting as two users needs root, as in CI.
+// Another local user who plants a directory or a link where the lock once
+// fell back to (in /tmp), or who made the runtime directory the victim's
+// session names, disables nothing: the lock lives under the victim's home,
+// and nothing is made in the planted place. Acting as two users needs root,
+// as in CI.
 TEST_F(InstanceTest, AnotherUsersPlantsInTmpDoNotLetASecondInstanceStart) {
     if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
     const passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
-    User victim{nobody->pw_uid, nobody->pw_gid, true};
-    ASSERT_EQ(chown(m_WorkDir.c_str(), victim.uid, victim.gid), 0);
-    const std::string planted = "/tmp/tovak-" + std::to_string(victim.uid);
+    ASSERT_EQ(chown(m_WorkDir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    // The victim may pass through the test's runtime folder to the plants.
+    ASSERT_EQ(chmod(m_RuntimeDir.c_str(), 0711), 0);
     const std::string target = m_RuntimeDir + "/target";
     ASSERT_EQ(mkdir(target.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0777), 0);
+    const std::string oldPlace = "/tmp/tovak-" + std::to_string(nobody->pw_uid);
+    const std::string runtimeLink = m_RuntimeDir + "/runtime-link";
+    const std::string lock = m_WorkDir + "/.local/state/tovak/Tovak.mutex";
 
     struct Plant {
         const char* name;
+        std::string path;
         bool link;
+        bool runtime;  // named as the victim's runtime directory
     };
-    for (const Plant& plant : {Plant{"directory", false}, Plant{"link", true}}) {
+    const Plant plants[] = {
+        {"a directory where the lock once was", oldPlace, false, false},
+        {"a link where the lock once was", oldPlace, true, false},
+        {"another user's runtime directory", target, false, true},
+        {"a link to another user's runtime directory", runtimeLink, true, true},
+    };
+    for (const Plant& plant : plants) {
         SCOPED_TRACE(plant.name);
-        // Another run of this test may have planted it already; only our
+        // Another run of this test may have planted /tmp already; only our
         // own plant is removed again.
-        bool ours = plant.link ? symlink(target.c_str(), planted.c_str()) == 0
-                               : mkdir(planted.c_str(), 0777) == 0;
+        bool ours = plant.link ? symlink(target.c_str(), plant.path.c_str()) == 0
+                               : mkdir(plant.path.c_str(), 0777) == 0;
         struct stat info;
-        ASSERT_EQ(lstat(planted.c_str(), &info), 0);
+        ASSERT_EQ(lstat(plant.path.c_str(), &info), 0);
+        User victim{nobody->pw_uid, nobody->pw_gid, true, plant.runtime ? plant.path : ""};
 
         Child first = StartProgram(APP_PROBE, "hold", victim);
         ASSERT_EQ(ReadLine(first), "ready");
+        EXPECT_EQ(lstat(lock.c_str(), &info), 0);
         Child second = StartProgram(APP_PROBE, "second", victim);
         EXPECT_EQ(ReadAll(second), "");
         EXPECT_EQ(Finish(second), 255);
         EXPECT_EQ(Finish(first), 0);
-        if (ours && plant.link) unlink(planted.c_str());
-        if (ours && !plant.link) rmdir(planted.c_str());
+        EXPECT_NE(lstat((target + "/Tovak.mutex").c_str(), &info), 0);
+        unlink(lock.c_str());
+        if (ours && plant.link) unlink(plant.path.c_str());
+        if (ours && !plant.link && !plant.runtime) rmdir(plant.path.c_str());
     }
 }
 
