@@ -300,6 +300,70 @@ TEST(Raster, DepthTestAndWriteWhenEnabled) {
     EXPECT_EQ(0xff00ff00u, t.Pixel(12, 10));
 }
 
+// Fragments nearer than, as near as and farther than the stored depth, under
+// each comparison and under the device's own, which no one has set.
+TEST(Raster, DepthTestComparesByEveryFunction) {
+    const int DEFAULT = -1;
+    struct Case {
+        int func;
+        bool nearer, same, farther;
+    } cases[] = {
+        {D3DCMP_NEVER, false, false, false},
+        {D3DCMP_LESS, true, false, false},
+        {D3DCMP_EQUAL, false, true, false},
+        {D3DCMP_LESSEQUAL, true, true, false},
+        {D3DCMP_GREATER, false, false, true},
+        {D3DCMP_NOTEQUAL, true, false, true},
+        {D3DCMP_GREATEREQUAL, false, true, true},
+        {D3DCMP_ALWAYS, true, true, true},
+        {DEFAULT, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "comparison " << c.func);
+        TestDevice t;
+        t.device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        if (c.func != DEFAULT) t.device->SetRenderState(D3DRS_ZFUNC, DWORD(c.func));
+        t.device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+        t.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.5f, 0);
+        t.DrawAtDepth(10, 10, 8, 8, 0.25f, 0xffff0000);
+        t.DrawAtDepth(30, 10, 8, 8, 0.5f, 0xffff0000);
+        t.DrawAtDepth(50, 10, 8, 8, 0.75f, 0xffff0000);
+        EXPECT_EQ(c.nearer, t.Pixel(10, 10) != BLACK);
+        EXPECT_EQ(c.same, t.Pixel(30, 10) != BLACK);
+        EXPECT_EQ(c.farther, t.Pixel(50, 10) != BLACK);
+    }
+}
+
+// Rectangles of the depth buffer cleared after the whole of it (and the
+// other way round): a depth-tested quad over them shows exactly where.
+TEST(Raster, DepthClearOfRectanglesThenADepthTestedDraw) {
+    TestDevice t;
+    t.device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    t.device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    const D3DRECT rects[2] = {{100, 100, 200, 150}, {300, 40, 301, 41}};
+    struct Case {
+        float whole, inRects;
+        bool drawnInside;
+    } cases[] = {{0.25f, 1.0f, true}, {1.0f, 0.25f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawnInside ? "far rectangles" : "near rectangles");
+        t.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, c.whole, 0);
+        t.device->Clear(2, rects, D3DCLEAR_ZBUFFER, 0xffffffff, c.inRects, 0);
+        EXPECT_EQ(0, CountNot(t.Pixels(), BLACK));  // the target stays as it was
+        t.DrawAtDepth(320, 240, 640, 480, 0.5f, 0xff00ff00);
+        const auto px = t.Pixels();
+        int inside = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool in =
+                    (x >= 100 && x < 200 && y >= 100 && y < 150) || (x == 300 && y == 40);
+                inside += in;
+                ASSERT_EQ(in == c.drawnInside, px[y * 640 + x] != BLACK) << x << "," << y;
+            }
+        EXPECT_EQ(100 * 50 + 1, inside);
+    }
+}
+
 TEST(Raster, GouraudColoursInterpolateAtPixelCentres) {
     TestDevice t;
     SpriteVertex v[4] = {{0, 0, 0.5f, 1, 0xff000000, 0, 0},
