@@ -454,4 +454,64 @@ TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
         }
 }
 
+// Sprites of the game's kind (white, alpha blended, a keyed texture) and
+// others, many reaching past the texture's edges, under every filter and
+// addressing mode with a border colour that shows: the fast path leaves the
+// texels outside the texture to the pipeline, and must come out as the
+// general path does whatever these states are.
+TEST(Raster, FastPathEqualsGeneralPathUnderEveryFilterAndAddressing) {
+    // Direct3D's anisotropic filter and mirror-once addressing, which the
+    // headers do not name, by their numbers.
+    const DWORD ANISOTROPIC = 3, MIRROR_ONCE = 5;
+    const DWORD filters[] = {D3DTEXF_NONE, D3DTEXF_POINT, D3DTEXF_LINEAR, ANISOTROPIC};
+    const DWORD modes[] = {D3DTADDRESS_WRAP, D3DTADDRESS_MIRROR, D3DTADDRESS_CLAMP,
+                           D3DTADDRESS_BORDER, MIRROR_ONCE};
+    TestDevice fast(D3DFMT_A8R8G8B8), general(D3DFMT_A8R8G8B8);
+    IDirect3DTexture8* textures[2] = {fast.NamedTexture(32, 16), general.NamedTexture(32, 16)};
+    for (IDirect3DTexture8* tex : textures) {
+        D3DLOCKED_RECT r;
+        tex->LockRect(0, &r, nullptr, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x + y) % 5 == 0) static_cast<DWORD*>(r.pBits)[y * r.Pitch / 4 + x] = 0;
+        tex->UnlockRect(0);
+    }
+    std::mt19937 rng(77);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (DWORD mag : filters)
+        for (DWORD min : filters)
+            for (DWORD u : modes)
+                for (DWORD v : modes) {
+                    SCOPED_TRACE(testing::Message() << "filters " << mag << "/" << min
+                                                    << ", addressing " << u << "/" << v);
+                    for (TestDevice* t : {&fast, &general}) {
+                        seam::UseSpriteFastPath(t == &fast);
+                        t->device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff204060, 1.0f, 0);
+                        t->device->SetTexture(0, textures[t == &general]);
+                        t->device->SetTextureStageState(0, D3DTSS_MAGFILTER, mag);
+                        t->device->SetTextureStageState(0, D3DTSS_MINFILTER, min);
+                        t->device->SetTextureStageState(0, D3DTSS_ADDRESSU, u);
+                        t->device->SetTextureStageState(0, D3DTSS_ADDRESSV, v);
+                        t->device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, 0xc0ff8000);
+                        t->device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+                        t->device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+                        t->device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+                        t->device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+                    }
+                    for (int i = 0; i < 12; ++i) {
+                        const D3DCOLOR color = i % 3 ? 0xffffffff : 0x80ff40c0;
+                        const int w = pick(2, 70), h = pick(2, 40), flags = pick(0, 3);
+                        SpriteVertex q[4];
+                        TestDevice::Sprite(q, pick(0, 640), pick(0, 480), pick(-40, 40),
+                                           pick(-20, 20), w, h, flags, 32, 16, color);
+                        for (TestDevice* t : {&fast, &general}) {
+                            seam::UseSpriteFastPath(t == &fast);
+                            t->DrawStrip(q, 2);
+                        }
+                    }
+                    ASSERT_EQ(fast.Pixels(), general.Pixels());
+                }
+    for (IDirect3DTexture8* tex : textures) tex->Release();
+}
+
 }  // namespace
