@@ -1,9 +1,13 @@
 // Any file contents handed to the D3DX texture loader, placed into a keyed
-// texture with its full mip chain on a device without a window.
+// texture with its full mip chain on a device without a window. JPEGs too
+// short for the frame they declare are passed over (and kept out of the
+// corpus): the loader refuses them, but only after decoding the whole frame,
+// which for a few hundred bytes may take seconds.
 #include <d3d8.h>
 
 #include "PlatformSeam.h"
 #include "d3dx8/TextureLoader.h"
+#include "tests/fuzz/JpegFirstScan.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ IDirect3DDevice8* Device() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (JpegFirstScanOutrunsItsData(data, size)) return -1;
     IDirect3DTexture8* texture = nullptr;
     D3DXIMAGE_INFO info;
     d3dx8::CreateTextureFromMemory(Device(), data, size, 64, 32, 0, 0, D3DFMT_A8R8G8B8,

@@ -274,7 +274,7 @@ TEST(Device, DrawsOnlyInsideAScene) {
 TEST(Device, ClearFillsTargetAndDepth) {
     TestDevice t;
     D3DRECT rect = {10, 20, 30, 40};
-    t.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00102030, 1.0f, 0);
+    t.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00102030, 0.5f, 0);
     t.device->Clear(1, &rect, D3DCLEAR_TARGET, 0xff405060, 1.0f, 0);
     const auto px = t.Pixels();
     EXPECT_EQ(0xff102030u, px[0]);  // X8R8G8B8 stores its unused byte set
@@ -283,6 +283,19 @@ TEST(Device, ClearFillsTargetAndDepth) {
     EXPECT_EQ(0xff102030u, px[40 * 640 + 29]);
     EXPECT_EQ(0xff102030u, px[39 * 640 + 30]);
     EXPECT_EQ(D3DERR_INVALIDCALL, t.device->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0));
+
+    // The depth buffer holds 0.5 everywhere, the target's rectangle included
+    // (its clear left depth alone): quads that pass only where the stored
+    // depth equals theirs show it at the corners and in the rectangle.
+    t.device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    t.device->SetRenderState(D3DRS_ZFUNC, D3DCMP_EQUAL);
+    t.device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    t.DrawAtDepth(320, 240, 640, 480, 0.49f, 0xffff0000);
+    t.DrawAtDepth(320, 240, 640, 480, 0.51f, 0xffff0000);
+    EXPECT_EQ(px, t.Pixels());
+    t.DrawAtDepth(320, 240, 640, 480, 0.5f, 0xffffffff);
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {10, 20}, {29, 39}})
+        EXPECT_EQ(0xffffffffu, t.Pixel(x, y)) << x << "," << y;
 }
 
 TEST(Device, PresentShowsTheBackBufferToTheObserver) {

@@ -300,6 +300,70 @@ TEST(Raster, DepthTestAndWriteWhenEnabled) {
     EXPECT_EQ(0xff00ff00u, t.Pixel(12, 10));
 }
 
+// Fragments nearer than, as near as and farther than the stored depth, under
+// each comparison and under the device's own, which no one has set.
+TEST(Raster, DepthTestComparesByEveryFunction) {
+    const int DEFAULT = -1;
+    struct Case {
+        int func;
+        bool nearer, same, farther;
+    } cases[] = {
+        {D3DCMP_NEVER, false, false, false},
+        {D3DCMP_LESS, true, false, false},
+        {D3DCMP_EQUAL, false, true, false},
+        {D3DCMP_LESSEQUAL, true, true, false},
+        {D3DCMP_GREATER, false, false, true},
+        {D3DCMP_NOTEQUAL, true, false, true},
+        {D3DCMP_GREATEREQUAL, false, true, true},
+        {D3DCMP_ALWAYS, true, true, true},
+        {DEFAULT, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "comparison " << c.func);
+        TestDevice t;
+        t.device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        if (c.func != DEFAULT) t.device->SetRenderState(D3DRS_ZFUNC, DWORD(c.func));
+        t.device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+        t.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.5f, 0);
+        t.DrawAtDepth(10, 10, 8, 8, 0.25f, 0xffff0000);
+        t.DrawAtDepth(30, 10, 8, 8, 0.5f, 0xffff0000);
+        t.DrawAtDepth(50, 10, 8, 8, 0.75f, 0xffff0000);
+        EXPECT_EQ(c.nearer, t.Pixel(10, 10) != BLACK);
+        EXPECT_EQ(c.same, t.Pixel(30, 10) != BLACK);
+        EXPECT_EQ(c.farther, t.Pixel(50, 10) != BLACK);
+    }
+}
+
+// Rectangles of the depth buffer cleared after the whole of it (and the
+// other way round): a depth-tested quad over them shows exactly where.
+TEST(Raster, DepthClearOfRectanglesThenADepthTestedDraw) {
+    TestDevice t;
+    t.device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    t.device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    const D3DRECT rects[2] = {{100, 100, 200, 150}, {300, 40, 301, 41}};
+    struct Case {
+        float whole, inRects;
+        bool drawnInside;
+    } cases[] = {{0.25f, 1.0f, true}, {1.0f, 0.25f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawnInside ? "far rectangles" : "near rectangles");
+        t.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, c.whole, 0);
+        t.device->Clear(2, rects, D3DCLEAR_ZBUFFER, 0xffffffff, c.inRects, 0);
+        EXPECT_EQ(0, CountNot(t.Pixels(), BLACK));  // the target stays as it was
+        t.DrawAtDepth(320, 240, 640, 480, 0.5f, 0xff00ff00);
+        const auto px = t.Pixels();
+        int inside = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool in =
+                    (x >= 100 && x < 200 && y >= 100 && y < 150) || (x == 300 && y == 40);
+                inside += in;
+                ASSERT_EQ(in == c.drawnInside, px[y * 640 + x] != BLACK) << x << "," << y;
+            }
+        EXPECT_EQ(100 * 50 + 1, inside);
+    }
+}
+
 TEST(Raster, GouraudColoursInterpolateAtPixelCentres) {
     TestDevice t;
     SpriteVertex v[4] = {{0, 0, 0.5f, 1, 0xff000000, 0, 0},
@@ -388,6 +452,66 @@ TEST(Raster, FastPathEqualsGeneralPathOnRandomSprites) {
             for (IDirect3DTexture8* tex : {texFast[0], texFast[1], texGeneral[0], texGeneral[1]})
                 tex->Release();
         }
+}
+
+// Sprites of the game's kind (white, alpha blended, a keyed texture) and
+// others, many reaching past the texture's edges, under every filter and
+// addressing mode with a border colour that shows: the fast path leaves the
+// texels outside the texture to the pipeline, and must come out as the
+// general path does whatever these states are.
+TEST(Raster, FastPathEqualsGeneralPathUnderEveryFilterAndAddressing) {
+    // Direct3D's anisotropic filter and mirror-once addressing, which the
+    // headers do not name, by their numbers.
+    const DWORD ANISOTROPIC = 3, MIRROR_ONCE = 5;
+    const DWORD filters[] = {D3DTEXF_NONE, D3DTEXF_POINT, D3DTEXF_LINEAR, ANISOTROPIC};
+    const DWORD modes[] = {D3DTADDRESS_WRAP, D3DTADDRESS_MIRROR, D3DTADDRESS_CLAMP,
+                           D3DTADDRESS_BORDER, MIRROR_ONCE};
+    TestDevice fast(D3DFMT_A8R8G8B8), general(D3DFMT_A8R8G8B8);
+    IDirect3DTexture8* textures[2] = {fast.NamedTexture(32, 16), general.NamedTexture(32, 16)};
+    for (IDirect3DTexture8* tex : textures) {
+        D3DLOCKED_RECT r;
+        tex->LockRect(0, &r, nullptr, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x + y) % 5 == 0) static_cast<DWORD*>(r.pBits)[y * r.Pitch / 4 + x] = 0;
+        tex->UnlockRect(0);
+    }
+    std::mt19937 rng(77);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (DWORD mag : filters)
+        for (DWORD min : filters)
+            for (DWORD u : modes)
+                for (DWORD v : modes) {
+                    SCOPED_TRACE(testing::Message() << "filters " << mag << "/" << min
+                                                    << ", addressing " << u << "/" << v);
+                    for (TestDevice* t : {&fast, &general}) {
+                        seam::UseSpriteFastPath(t == &fast);
+                        t->device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff204060, 1.0f, 0);
+                        t->device->SetTexture(0, textures[t == &general]);
+                        t->device->SetTextureStageState(0, D3DTSS_MAGFILTER, mag);
+                        t->device->SetTextureStageState(0, D3DTSS_MINFILTER, min);
+                        t->device->SetTextureStageState(0, D3DTSS_ADDRESSU, u);
+                        t->device->SetTextureStageState(0, D3DTSS_ADDRESSV, v);
+                        t->device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, 0xc0ff8000);
+                        t->device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+                        t->device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+                        t->device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+                        t->device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+                    }
+                    for (int i = 0; i < 12; ++i) {
+                        const D3DCOLOR color = i % 3 ? 0xffffffff : 0x80ff40c0;
+                        const int w = pick(2, 70), h = pick(2, 40), flags = pick(0, 3);
+                        SpriteVertex q[4];
+                        TestDevice::Sprite(q, pick(0, 640), pick(0, 480), pick(-40, 40),
+                                           pick(-20, 20), w, h, flags, 32, 16, color);
+                        for (TestDevice* t : {&fast, &general}) {
+                            seam::UseSpriteFastPath(t == &fast);
+                            t->DrawStrip(q, 2);
+                        }
+                    }
+                    ASSERT_EQ(fast.Pixels(), general.Pixels());
+                }
+    for (IDirect3DTexture8* tex : textures) tex->Release();
 }
 
 }  // namespace

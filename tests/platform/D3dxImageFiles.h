@@ -82,7 +82,12 @@ inline std::vector<BYTE> Png(const PngLayout& s) {
     return out;
 }
 
-inline std::vector<BYTE> Jpeg(int w, int h, BYTE r, BYTE g, BYTE b) {
+// How a JPEG's data are coded: in one Huffman-coded scan, in progressive
+// scans, or in one scan with arithmetic coding.
+enum class JpegCoding { BASELINE, PROGRESSIVE, ARITHMETIC };
+
+inline std::vector<BYTE> Jpeg(int w, int h, BYTE r, BYTE g, BYTE b,
+                              JpegCoding coding = JpegCoding::BASELINE) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -96,6 +101,10 @@ inline std::vector<BYTE> Jpeg(int w, int h, BYTE r, BYTE g, BYTE b) {
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
+    if (coding == JpegCoding::PROGRESSIVE) jpeg_simple_progression(&c);
+    c.arith_code = coding == JpegCoding::ARITHMETIC;
+    // Huffman tables made for the image: as few bits as it can take.
+    c.optimize_coding = !c.arith_code;
     jpeg_start_compress(&c, TRUE);
     std::vector<BYTE> row(w * 3);
     for (int x = 0; x < w; ++x) {

@@ -89,6 +89,14 @@ public:
         device->EndScene();
     }
 
+    // An untextured w x h quad of one colour centred at (cx, cy), at depth z.
+    void DrawAtDepth(int cx, int cy, int w, int h, float z, D3DCOLOR color) {
+        SpriteVertex v[4];
+        Sprite(v, cx, cy, 0, 0, w, h, 0, 1, 1, color);
+        for (SpriteVertex& corner : v) corner.z = z;
+        DrawStrip(v, 2);
+    }
+
     void DrawList(const SpriteVertex* v, UINT triangles) {
         device->BeginScene();
         device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, v, sizeof(SpriteVertex));
