@@ -20,6 +20,14 @@ bool AnotherInstanceRuns() {
     return true;
 }
 
+// Two starts at the same moment may both find no mutex; only one of them
+// creates it, and the other is told that it already exists.
+bool AnotherInstanceCreatedIt(HANDLE created) {
+    if (created == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    CloseHandle(created);
+    return true;
+}
+
 }  // namespace
 
 CApp::CApp()
@@ -41,8 +49,8 @@ int CApp::Create(CApp* app, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR 
     app->m_CmdLine = cmdLine;
     app->m_CmdShow = cmdShow;
     if (AnotherInstanceRuns()) return -1;
-    // Held, never closed, until the process ends.
-    CreateMutexA(nullptr, FALSE, MUTEX_NAME);
+    // The mutex this creates is held, never closed, until the process ends.
+    if (AnotherInstanceCreatedIt(CreateMutexA(nullptr, FALSE, MUTEX_NAME))) return -1;
     if (app->RegisterWindowClass() != 0) return -1;
     app->PlaceWindow();
     if (app->CreateMainWindow() != 0) return -1;

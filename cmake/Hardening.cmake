@@ -13,8 +13,9 @@
 #
 # The sanitizer and fuzz builds take none of this: _FORTIFY_SOURCE hides
 # overflows from AddressSanitizer's own checks, and those builds are never
-# shipped.
-if(TOVAK_SANITIZE OR TOVAK_FUZZ)
+# shipped. Nor does WebAssembly, which has no native stack, sections or
+# relocations to protect, and whose compiler rejects -frecord-gcc-switches.
+if(TOVAK_SANITIZE OR TOVAK_FUZZ OR EMSCRIPTEN)
   return()
 endif()
 

@@ -5,6 +5,8 @@
 #   deps.sh package   build the game's Debian package (and play)
 #   deps.sh windows   cross-build tovak.exe and make its zip and installer
 #   deps.sh test      build and run every test (and all of the above)
+#   deps.sh web       build the game for the browser and test it there (and
+#                     all of the above)
 #
 # A name written a|b is whichever of the two the package index has: Debian 12
 # and the Ubuntu LTS releases call some development packages differently.
@@ -29,6 +31,9 @@ TEST=(
   libx11-dev xvfb xdotool x11-utils x11-apps
   # The Windows build, played under Wine on Xvfb.
   wine wine64 libgl1-mesa-dri
+  # Wine picks this font for the game's face and it has no Latin glyphs: the
+  # Windows check must show the text reads all the same.
+  fonts-droid-fallback
   # AppStream's validator for the package's metadata.
   appstream
   # hardening-check.
@@ -37,12 +42,18 @@ TEST=(
   clang-format-14
 )
 
+# The browser build: emscripten, the source packages of the libraries it
+# builds for the browser (dpkg-source unpacks them), and the browser its test
+# drives. Node.js and npm come with the machine's nodejs.
+WEB=(emscripten binaryen dpkg-dev chromium)
+
 case ${1:-} in
   play) wanted=("${PLAY[@]}") ;;
   package) wanted=("${PLAY[@]}" "${PACKAGE[@]}") ;;
   windows) wanted=("${WINDOWS[@]}") ;;
   test) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${WINDOWS[@]}" "${TEST[@]}") ;;
-  *) echo "usage: $0 play|package|windows|test" >&2; exit 2 ;;
+  web) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${WINDOWS[@]}" "${TEST[@]}" "${WEB[@]}") ;;
+  *) echo "usage: $0 play|package|windows|test|web" >&2; exit 2 ;;
 esac
 
 as_root=()
@@ -85,6 +96,27 @@ resolve() {
   echo "deps.sh: the package index has none of: ${names[*]}" >&2
   exit 1
 }
+
+# apt-get source needs the source index of the archive the machine installs
+# from; its security pool serves no sources here, so the main suite's alone.
+SOURCE_LIST=/etc/apt/sources.list.d/tovak-sources.sources
+add_source_index() {
+  [[ -f $SOURCE_LIST ]] && return
+  local uri
+  uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
+  [[ -n $uri ]] || uri=http://deb.debian.org/debian
+  local suite
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
+    "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
+    "${as_root[@]}" tee "$SOURCE_LIST" >/dev/null
+  updated=
+  update_index
+}
+if [[ $1 == web ]]; then
+  add_source_index
+  command -v npm >/dev/null || wanted+=(npm)
+fi
 
 missing=()
 for entry in "${wanted[@]}"; do

@@ -90,6 +90,9 @@ TEST_F(Dx8AppRunTest, RunsFramesWhileActiveAndEndsWithTheWindow) {
     EXPECT_EXIT(
         {
             RunScenario();
+            // The child ends here, where no tear-down would remove its
+            // scratch folders.
+            TearDown();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "^" + expected);

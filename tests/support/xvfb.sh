@@ -10,7 +10,8 @@ xvfb=
 
 cleanup() {
   [[ -n $app ]] && kill -9 "$app" 2>/dev/null || true
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
+  # Waited for, so that no server outlives the test holding its display.
+  [[ -n $xvfb ]] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; } || true
   rm -rf "$work" "$runtime"
 }
 trap cleanup EXIT

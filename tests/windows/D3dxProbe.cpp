@@ -8,6 +8,7 @@
 #include <d3d8.h>
 #include <d3dx8.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -296,8 +297,8 @@ void CheckFont(IDirect3DDevice8* device) {
     device->BeginScene();
     RECT rect = {10, 20, SIDE, SIDE};
     const INT height = font->DrawTextA("HI 100", -1, &rect, DT_EXPANDTABS, 0xFFFF0000);
-    RECT centred = {10, 100, SIDE, SIDE};
-    const INT refused = font->DrawTextA("HI 100", -1, &centred, DT_CENTER, 0xFFFF0000);
+    RECT unknown = {10, 100, SIDE, SIDE};
+    const INT refused = font->DrawTextA("HI 100", -1, &unknown, DT_END_ELLIPSIS, 0xFFFF0000);
     device->EndScene();
     const std::vector<DWORD> drawn = BackBuffer(device);
     Expect(height > 0 && height < 30, "drawn text's height", std::to_string(height));
@@ -310,7 +311,7 @@ void CheckFont(IDirect3DDevice8* device) {
         for (DWORD pixel : drawn) red = red && (pixel & 0x00FFFF) == 0;
         Expect(red, "text in its colour, red");
         Expect(refused == 0 && LitPixels(drawn, 0, 100, SIDE, 130) == 0,
-               "unmade flags draw nothing");
+               "a flag ID3DXFont does not take draws nothing");
     }
 
     for (const SState& s : states) {
@@ -345,6 +346,167 @@ void CheckFont(IDirect3DDevice8* device) {
     Expect(lines[0] && lines[0] == lines[1] && lines[2] && lines[2] != lines[0],
            "an unchanged line is drawn from its kept texture");
     font->Release();
+}
+
+// GDI's own drawing of a text, white on black, in a bitmap the back
+// buffer's size: each pixel's brightest channel.
+class CGdiText {
+public:
+    explicit CGdiText(HFONT font) : m_DC(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof info.bmiHeader, SIDE, -SIDE, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_Bitmap = CreateDIBSection(m_DC, &info, DIB_RGB_COLORS, &m_Bits, nullptr, 0);
+        SelectObject(m_DC, m_Bitmap);
+        SelectObject(m_DC, font);
+        SetTextColor(m_DC, RGB(255, 255, 255));
+        SetBkMode(m_DC, TRANSPARENT);
+    }
+    ~CGdiText() {
+        DeleteDC(m_DC);
+        DeleteObject(m_Bitmap);
+    }
+    int Draw(const char* text, RECT rect, DWORD format) {
+        std::memset(m_Bits, 0, SIDE * SIDE * sizeof(DWORD));
+        const int height = DrawTextA(m_DC, text, -1, &rect, format);
+        GdiFlush();
+        return height;
+    }
+    std::vector<DWORD> Coverage() const {
+        std::vector<DWORD> pixels(static_cast<const DWORD*>(m_Bits),
+                                  static_cast<const DWORD*>(m_Bits) + SIDE * SIDE);
+        for (DWORD& pixel : pixels) pixel = Brightest(pixel);
+        return pixels;
+    }
+    static DWORD Brightest(DWORD pixel) {
+        return std::max({pixel & 0xFF, pixel >> 8 & 0xFF, pixel >> 16 & 0xFF});
+    }
+
+private:
+    HDC m_DC;
+    HBITMAP m_Bitmap = nullptr;
+    void* m_Bits = nullptr;
+};
+
+bool HasGlyphs(HFONT font, const char* text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font);
+    std::string shown;
+    for (const char* c = text; *c; ++c)
+        if (*c != ' ' && *c != '\t' && *c != '\n') shown += *c;
+    std::vector<WORD> glyphs(shown.size());
+    const DWORD done = GetGlyphIndicesA(dc, shown.c_str(), int(shown.size()), glyphs.data(),
+                                        GGI_MARK_NONEXISTING_GLYPHS);
+    DeleteDC(dc);
+    return done == shown.size() &&
+           std::find(glyphs.begin(), glyphs.end(), WORD(0xFFFF)) == glyphs.end();
+}
+
+// The face the font is to draw the text in: the first of the face asked for,
+// the Japanese UI faces and the default GUI font's face, at the asked height
+// and weight, that has every glyph of it.
+HFONT ReferenceFace(const LOGFONTA& asked, const char* text) {
+    LOGFONTA gui = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+    const std::pair<const char*, BYTE> faces[] = {
+        {asked.lfFaceName, asked.lfCharSet}, {"MS UI Gothic", SHIFTJIS_CHARSET},
+        {"MS Gothic", SHIFTJIS_CHARSET},     {"Meiryo UI", SHIFTJIS_CHARSET},
+        {"Yu Gothic UI", SHIFTJIS_CHARSET},  {gui.lfFaceName, DEFAULT_CHARSET}};
+    for (const auto& [name, charset] : faces) {
+        LOGFONTA description = asked;
+        std::strcpy(description.lfFaceName, name);
+        description.lfCharSet = charset;
+        HFONT face = CreateFontIndirectA(&description);
+        if (HasGlyphs(face, text)) return face;
+        DeleteObject(face);
+    }
+    return nullptr;
+}
+
+struct STextCase {
+    const char* name;
+    const char* text;
+    RECT rect;
+    DWORD format;
+};
+
+// Every layout the font takes, at odd places; the game's own is the first.
+const STextCase TEXT_CASES[] = {
+    {"HUD line", "SCORE 12", {0, 16, SIDE, SIDE}, DT_EXPANDTABS | DT_LEFT | DT_TOP},
+    {"tab", "HI\t100", {7, 40, SIDE, SIDE}, DT_EXPANDTABS},
+    {"centred", "GAMEOVER", {0, 60, SIDE, 101}, DT_CENTER | DT_VCENTER | DT_SINGLELINE},
+    {"right, bottom", "READY? 36", {3, 100, 201, 150}, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE},
+    {"word break", "PRESS Z BUTTON TO START", {20, 150, 91, SIDE}, DT_WORDBREAK | DT_CENTER},
+    {"two lines", "HI 100\nTIME 60", {130, 20, SIDE, SIDE}, 0},
+    {"clipped", "PRESS Z BUTTON", {150, 200, 190, 206}, 0},
+    {"not clipped", "PRESS Z BUTTON", {150, 220, 190, 226}, DT_NOCLIP},
+};
+
+int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& reference) {
+    int differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const int shown = int(CGdiText::Brightest(drawn[i])), expected = int(reference[i]);
+        differing += shown - expected > 1 || expected - shown > 1;
+    }
+    return differing;
+}
+
+// The font's text lies pixel for pixel where GDI draws it in the same face:
+// same glyphs, same place, same coverage; DT_CALCRECT measures as GDI does
+// and draws nothing.
+void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
+    for (auto [height, weight] : {std::pair{10, FW_NORMAL}, std::pair{17, FW_BOLD}}) {
+        HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, "System");
+        LOGFONTA asked = {};
+        GetObjectA(gdi, sizeof asked, &asked);
+        ID3DXFont* font = nullptr;
+        D3DXCreateFont(device, gdi, &font);
+        DeleteObject(gdi);
+        if (!font) return Expect(false, "font made");
+        for (const STextCase& c : TEXT_CASES) {
+            const std::string name = std::string(c.name) + " at " + std::to_string(height);
+            HFONT face = ReferenceFace(asked, c.text);
+            if (!face) {
+                Expect(false, name.c_str(), "no face has the glyphs");
+                continue;
+            }
+            CGdiText reference(face);
+            const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
+            const std::vector<DWORD> expected = reference.Coverage();
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            device->BeginScene();
+            RECT rect = c.rect;
+            const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
+            device->EndScene();
+            const int lit = SIDE * SIDE - int(std::count(expected.begin(), expected.end(), 0));
+            const int differing = DiffersFrom(BackBuffer(device), expected);
+            Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, name.c_str(),
+                   std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
+                       " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
+                       std::to_string(expectedHeight));
+
+            RECT measured = c.rect, gdiMeasured = c.rect;
+            HDC dc = CreateCompatibleDC(nullptr);
+            SelectObject(dc, face);
+            const int gdiHeight = DrawTextA(dc, c.text, -1, &gdiMeasured, c.format | DT_CALCRECT);
+            DeleteDC(dc);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            device->BeginScene();
+            const int measuredHeight =
+                font->DrawTextA(c.text, -1, &measured, c.format | DT_CALCRECT, 0xFFFFFFFF);
+            device->EndScene();
+            const std::vector<DWORD> after = BackBuffer(device);
+            Expect(measuredHeight == gdiHeight && EqualRect(&measured, &gdiMeasured) &&
+                       std::count(after.begin(), after.end(), 0) == SIDE * SIDE,
+                   (name + ", measured").c_str(),
+                   std::to_string(measured.right) + "," + std::to_string(measured.bottom) +
+                       " for GDI's " + std::to_string(gdiMeasured.right) + "," +
+                       std::to_string(gdiMeasured.bottom));
+            DeleteObject(face);
+        }
+        font->Release();
+    }
 }
 
 void CheckSaveSurface(IDirect3DDevice8* device) {
@@ -424,6 +586,7 @@ int main() {
     CheckTextureFiles(device);
     CheckTextureErrors(device);
     CheckFont(device);
+    CheckTextAsGdiDrawsIt(device);
     CheckSaveSurface(device);
     CheckLiveTextureHoldsReset(device, &params);
     device->Release();

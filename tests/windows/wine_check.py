@@ -6,8 +6,10 @@ its client area, the log byte for byte, the title screen, the countdown
 after Z, jumps, game over, a second instance refused, the close box ending
 the game with 0; last the display-mode switch to full screen and back in
 Wine's virtual desktop. A failure names its step; no Wine or X process is
-left behind either way.
-Usage: wine_check.py BUILD_DIR TOVAK_XTOOL"""
+left behind either way. Between the two, eight starts at once, round after
+round, each round leaving one game running. A failed check keeps only its
+logs and screenshots.
+Usage: wine_check.py BUILD_DIR TOVAK_XTOOL [ROUNDS_OF_STARTS_AT_ONCE]"""
 
 import copy
 import os
@@ -29,6 +31,7 @@ import game_model  # noqa: E402
 import screen_model  # noqa: E402
 from headless_run import Script, inside, text_boxes, text_columns  # noqa: E402
 import real_window  # noqa: E402
+import simultaneous_start  # noqa: E402
 from real_window import ALL_TEXT, SCREEN, Session, game_after  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
@@ -36,6 +39,7 @@ Z, S, D, C = game_model.Z, game_model.S, game_model.D, game_model.C
 KEY_NAMES = {Z: "z", S: "s", D: "d", C: "c"}
 WINE_TIMEOUT = 60
 SAFE_JUMPS = 3
+AT_ONCE_ROUNDS = 5
 
 # The log after start-up as Windows writes it: the C runtime's text mode
 # ends every line with CR LF. Only the display mode's numbers are the
@@ -346,8 +350,23 @@ def check_d3dx(check, session):
         raise StepFailed(f"status {done.returncode}: {done.stdout[-1500:]}")
 
 
+def start_at_once(check, session, count):
+    check.step = "eight starts at once"
+    faults = simultaneous_start.rounds(session, count)
+    if faults:
+        raise StepFailed(f"{len(faults)} faults in {count} rounds: " + "; ".join(faults[:5]))
+
+
+def keep_logs_and_screenshots(check):
+    """Drops what a failed check cannot be read from: the Wine prefix (some
+    700 MB) and the copy of the game's bitmaps."""
+    shutil.rmtree(check.prefix, ignore_errors=True)
+    shutil.rmtree(os.path.join(check.work, "game", "bmp"), ignore_errors=True)
+
+
 def main():
     build, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    at_once_rounds = int(sys.argv[3]) if len(sys.argv) > 3 else AT_ONCE_ROUNDS
     work = tempfile.mkdtemp(prefix="tovak-wine-")
     check = Check(build, xtool, work)
     failure = None
@@ -363,6 +382,7 @@ def main():
                               env=wine_env(check.prefix))
             check_d3dx(check, session)
             play_game(check, session)
+            start_at_once(check, session, at_once_rounds)
             switch_display_mode(check, session)
     except Exception as error:  # noqa: BLE001 - whatever it was, it names its step
         failure = f"step '{check.step}' failed: {type(error).__name__}: {error}"
@@ -375,7 +395,8 @@ def main():
             failure = f"processes {left} of the Wine prefix were still running"
     print(f"{time.monotonic() - started:.0f} s")
     if failure:
-        print(f"FAILED: {failure} (files kept in {work})")
+        keep_logs_and_screenshots(check)
+        print(f"FAILED: {failure} (logs and screenshots kept in {work})")
         return 1
     shutil.rmtree(work)
     print("ok")

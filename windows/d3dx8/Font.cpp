@@ -1,18 +1,27 @@
 // D3DXCreateFont and the font object: each text is drawn by GDI in white
-// into a DIB, its coverage becomes the alpha of a texture, and the texture is
-// drawn as one quad in the text's colour. Lines are kept (TextLines), so an
-// unchanged line costs no GDI work and no allocation.
+// into a DIB, in the faces that have its glyphs (TextPlan), its coverage
+// becomes the alpha of a texture, and the texture is drawn as one quad in the
+// text's colour. Lines are kept (TextLines), so an unchanged line costs no
+// GDI work and no allocation.
 #include <cstring>
 #include <cwchar>
 
+#include "FontFaces.h"
 #include "TextLines.h"
+#include "TextPlan.h"
 #include "TextStates.h"
 #include "d3dx8.h"
 
 namespace d3dx {
 namespace {
 
-const DWORD SUPPORTED_FORMAT_FLAGS = DT_EXPANDTABS;
+// The flags ID3DXFont::DrawText takes, laid out as DrawText lays them out.
+const DWORD DRAW_TEXT_FLAGS = DT_TOP | DT_LEFT | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM |
+                              DT_WORDBREAK | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP |
+                              DT_CALCRECT | DT_RTLREADING;
+// Room around the measured text for what its glyphs draw past their advance
+// (overhangs, italics) and for DrawText's own rounding of centred lines.
+const LONG COVERAGE_MARGIN = 8;
 const DWORD COVERAGE_WHITE = 0x00FFFFFF;
 
 struct STextVertex {
@@ -21,12 +30,6 @@ struct STextVertex {
     float u, v;
 };
 
-int GdiDrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
-    return DrawTextA(dc, text, count, rect, format);
-}
-int GdiDrawText(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format) {
-    return DrawTextW(dc, text, count, rect, format);
-}
 int Length(const char* text) { return int(std::strlen(text)); }
 int Length(const wchar_t* text) { return int(std::wcslen(text)); }
 
@@ -111,10 +114,8 @@ public:
     }
 
     bool Open() {
-        m_hFont = CreateFontIndirectA(&m_Description);
         m_DC = CreateCompatibleDC(nullptr);
-        if (!m_hFont || !m_DC) return false;
-        SelectObject(m_DC, m_hFont);
+        if (!m_DC || !m_Faces.Open(m_DC, m_Description)) return false;
         SetTextColor(m_DC, RGB(255, 255, 255));
         SetBkMode(m_DC, TRANSPARENT);
         return true;
@@ -177,48 +178,74 @@ private:
     ~CFont() {
         m_Lines.Clear();
         if (m_DC) DeleteDC(m_DC);
-        if (m_hFont) DeleteObject(m_hFont);
         m_pDevice->Release();
     }
 
     template <typename Char>
     INT Draw(const Char* text, INT count, LPRECT rect, DWORD format, D3DCOLOR colour) {
-        if (text == nullptr || rect == nullptr || count < -1 ||
-            (format & ~SUPPORTED_FORMAT_FLAGS) != 0)
+        if (text == nullptr || rect == nullptr || count < -1 || (format & ~DRAW_TEXT_FLAGS) != 0)
             return 0;
         if (count == -1) count = Length(text);
+        if (count == 0) return 0;
+        if (format & DT_CALCRECT)
+            return CTextPlan(m_DC, m_Faces, text, count, format & ~DT_CALCRECT).Measure(rect);
         const STextKey key{{reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
                            sizeof(Char) > 1,
                            format,
                            rect->right - rect->left,
                            rect->bottom - rect->top};
-        if (count == 0 || key.roomWidth <= 0 || key.roomHeight <= 0) return 0;
+        if (!(format & DT_NOCLIP) && (key.roomWidth <= 0 || key.roomHeight <= 0)) return 0;
         const STextLine* line = m_Lines.Find(key);
         if (line == nullptr) line = MakeLine(text, count, key);
         if (line == nullptr) return 0;
-        if (line->texture) DrawQuad(*line, rect->left, rect->top, colour);
+        if (line->texture) DrawQuad(*line, rect->left + line->left, rect->top + line->top, colour);
         return line->textHeight;
     }
 
-    // GDI's drawing of the text, cut to its room, as a new line.
+    // GDI's drawing of the text in its room, as a new line: the texture
+    // covers the text's measured place, cut to the room unless DT_NOCLIP.
     template <typename Char>
     const STextLine* MakeLine(const Char* text, INT count, const STextKey& key) {
-        RECT measured = {0, 0, key.roomWidth, key.roomHeight};
+        CTextPlan plan(m_DC, m_Faces, text, count, key.format);
+        const RECT room = {0, 0, key.roomWidth, key.roomHeight};
+        RECT area = TextArea(&plan, room, key.format);
+        if (!(key.format & DT_NOCLIP) && !IntersectRect(&area, &area, &room)) SetRectEmpty(&area);
         STextLine line;
-        line.textHeight = GdiDrawText(m_DC, text, count, &measured, key.format | DT_CALCRECT);
-        line.width = measured.right < key.roomWidth ? measured.right : key.roomWidth;
-        line.height = measured.bottom < key.roomHeight ? measured.bottom : key.roomHeight;
-        if (line.width > 0 && line.height > 0) {
-            CCoverageBitmap bitmap(m_DC, line.width, line.height);
-            if (!bitmap.Bits()) return nullptr;
-            RECT room = {0, 0, line.width, line.height};
-            GdiDrawText(m_DC, text, count, &room, key.format);
-            GdiFlush();
-            line.textureWidth = PowerOfTwoAtLeast(line.width);
-            line.textureHeight = PowerOfTwoAtLeast(line.height);
-            if (FAILED(CoverageTexture(m_pDevice, bitmap.Bits(), &line))) return nullptr;
+        line.left = area.left;
+        line.top = area.top;
+        line.width = area.right - area.left;
+        line.height = area.bottom - area.top;
+        RECT placed = {-area.left, -area.top, key.roomWidth - area.left, key.roomHeight - area.top};
+        if (line.width <= 0 || line.height <= 0) {
+            line.textHeight = plan.Measure(&placed);
+            return m_Lines.Keep(key, line);
         }
+        CCoverageBitmap bitmap(m_DC, line.width, line.height);
+        if (!bitmap.Bits()) return nullptr;
+        line.textHeight = plan.Draw(&placed);
+        GdiFlush();
+        line.textureWidth = PowerOfTwoAtLeast(line.width);
+        line.textureHeight = PowerOfTwoAtLeast(line.height);
+        if (FAILED(CoverageTexture(m_pDevice, bitmap.Bits(), &line))) return nullptr;
         return m_Lines.Keep(key, line);
+    }
+
+    // Where in the room the text lies, with a margin, as DrawText aligns it.
+    static RECT TextArea(CTextPlan* plan, const RECT& room, DWORD format) {
+        RECT text = room;
+        plan->Measure(&text);
+        const LONG width = text.right, height = text.bottom;
+        LONG left = 0, top = 0;
+        if (format & DT_RIGHT)
+            left = room.right - width;
+        else if (format & DT_CENTER)
+            left = (room.right - width) / 2;
+        if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+            top = room.bottom - height;
+        else if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+            top = (room.bottom - height) / 2;
+        return {left - COVERAGE_MARGIN, top - COVERAGE_MARGIN, left + width + COVERAGE_MARGIN,
+                top + height + COVERAGE_MARGIN};
     }
 
     // Texel centres on pixel centres: the quad's corners half a pixel up
@@ -242,8 +269,8 @@ private:
     ULONG m_References = 1;
     IDirect3DDevice8* m_pDevice;
     LOGFONTA m_Description;
-    HFONT m_hFont = nullptr;
     HDC m_DC = nullptr;
+    CFontFaces m_Faces;
     bool m_Begun = false;
     CTextStates m_States;
     CTextLines m_Lines;

@@ -23,7 +23,9 @@ struct STextLine {
     IDirect3DTexture8* texture = nullptr;  // null: the text covers nothing
     UINT textureWidth = 0;
     UINT textureHeight = 0;
-    LONG width = 0;  // of the coverage, at the texture's top left
+    LONG left = 0;  // of the coverage in the room; it fills the texture's top left
+    LONG top = 0;
+    LONG width = 0;
     LONG height = 0;
     INT textHeight = 0;  // what DrawText answers
 };

@@ -45,9 +45,14 @@ struct ID3DXFont : public IUnknown {
     // when it was not called.
     virtual HRESULT WINAPI Begin() = 0;
     // Draws `Count` characters of `pString` (-1: up to its terminator) in
-    // `pRect` in `Color`; returns the height drawn, 0 when nothing was.
-    // Of the DT_ flags only the left and top alignment (both zero) and
-    // DT_EXPANDTABS are made; any other flag draws nothing.
+    // `pRect` in `Color`, laid out as GDI's DrawText lays out the flags
+    // DT_TOP, DT_LEFT, DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM,
+    // DT_WORDBREAK, DT_SINGLELINE, DT_EXPANDTABS, DT_NOCLIP and DT_RTLREADING;
+    // returns the text's height (with DT_VCENTER or DT_BOTTOM, the offset
+    // from the rectangle's top to the text's bottom), 0 on failure, as for
+    // any other flag. DT_CALCRECT draws nothing: it sets the rectangle's
+    // right and bottom to bound the text and returns its height. Characters
+    // the font's face has no glyph for are drawn in a face that has one.
     virtual INT WINAPI DrawTextA(LPCSTR pString, INT Count, LPRECT pRect, DWORD Format,
                                  D3DCOLOR Color) = 0;
     virtual INT WINAPI DrawTextW(LPCWSTR pString, INT Count, LPRECT pRect, DWORD Format,

@@ -7,7 +7,7 @@
 
 #include <strings.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace d3dx8 {
 namespace {
@@ -18,25 +18,14 @@ const LONG LARGEST_SIZE = 4096;
 
 bool IsSystemFace(const char* name) { return strcasecmp(name, "System") == 0; }
 
-// Fontconfig's own generic name when the description names none or names
+// The generic name when the description names none or names
 // the raster face.
 const char* FamilyToFind(const char* name) {
     return name[0] == '\0' || IsSystemFace(name) ? "sans-serif" : name;
 }
 
-FcPattern* PatternFor(const LOGFONTA& description) {
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(FamilyToFind(description.lfFaceName)));
-    if (description.lfWeight > 0)
-        FcPatternAddInteger(pattern, FC_WEIGHT,
-                            FcWeightFromOpenType(std::min<LONG>(description.lfWeight, 1000)));
-    if (description.lfItalic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    return pattern;
+host::FontRequest RequestFor(const LOGFONTA& description) {
+    return {FamilyToFind(description.lfFaceName), description.lfWeight, description.lfItalic != 0};
 }
 
 long AverageWidthUnits(FT_Face face) {
@@ -54,29 +43,26 @@ int RoundPixels(long units, FT_Fixed em26_6, long unitsPerEm) {
 CFontFaces::~CFontFaces() {
     for (FT_Face face : m_Faces)
         if (face != nullptr) FT_Done_Face(face);
-    if (m_pFallbacks != nullptr) FcFontSetDestroy(m_pFallbacks);
     if (m_Library != nullptr) FT_Done_FreeType(m_Library);
 }
 
 int CFontFaces::Open(const LOGFONTA& description) {
+    return Open(description, host::FontFilesFor(RequestFor(description)));
+}
+
+int CFontFaces::Open(const LOGFONTA& description, std::vector<host::FontFile> files) {
     if (m_Library != nullptr || description.lfHeight < -LARGEST_SIZE ||
         description.lfHeight > LARGEST_SIZE || description.lfWidth < 0 ||
         description.lfWidth > LARGEST_SIZE)
         return -1;
-    if (!FcInit() || FT_Init_FreeType(&m_Library) != 0) return -1;
+    if (FT_Init_FreeType(&m_Library) != 0) return -1;
     // The classic interpreter snaps stems to whole pixels both ways: crisp
     // strokes at these small sizes instead of two half-lit columns.
     FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
     FT_Property_Set(m_Library, "truetype", "interpreter-version", &interpreter);
-    FcPattern* pattern = PatternFor(description);
-    if (pattern == nullptr) return -1;
-    FcResult result = FcResultNoMatch;
-    m_pFallbacks = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
-    FcPatternDestroy(pattern);
-    if (m_pFallbacks == nullptr) return -1;
-
-    m_Faces.assign(m_pFallbacks->nfont, nullptr);
-    for (int i = 0; i < m_pFallbacks->nfont && m_MainFace == nullptr; ++i) {
+    m_Files = std::move(files);
+    m_Faces.assign(m_Files.size(), nullptr);
+    for (int i = 0; i < int(m_Files.size()) && m_MainFace == nullptr; ++i) {
         m_MainFace = FallbackFace(i);
         m_MainIndex = i;
     }
@@ -103,11 +89,8 @@ int CFontFaces::Open(const LOGFONTA& description) {
 }
 
 const char* CFontFaces::FamilyName() const {
-    FcChar8* family = nullptr;
-    if (m_MainFace == nullptr || FcPatternGetString(m_pFallbacks->fonts[m_MainIndex], FC_FAMILY, 0,
-                                                    &family) != FcResultMatch)
-        return "";
-    return reinterpret_cast<const char*>(family);
+    return m_MainFace != nullptr && m_MainFace->family_name != nullptr ? m_MainFace->family_name
+                                                                       : "";
 }
 
 int CFontFaces::ScaleFace(FT_Face face) const {
@@ -120,14 +103,9 @@ int CFontFaces::ScaleFace(FT_Face face) const {
 
 FT_Face CFontFaces::FallbackFace(int index) {
     if (m_Faces[index] != nullptr) return m_Faces[index];
-    FcPattern* font = m_pFallbacks->fonts[index];
-    FcChar8* file = nullptr;
-    int faceIndex = 0;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-    FcPatternGetInteger(font, FC_INDEX, 0, &faceIndex);
+    const host::FontFile& file = m_Files[index];
     FT_Face face = nullptr;
-    if (FT_New_Face(m_Library, reinterpret_cast<const char*>(file), faceIndex, &face) != 0)
-        return nullptr;
+    if (FT_New_Face(m_Library, file.path.c_str(), file.faceIndex, &face) != 0) return nullptr;
     // The main face is scaled once its metrics have fixed the size.
     if (!FT_IS_SCALABLE(face) || (m_MainFace != nullptr && ScaleFace(face) != 0)) {
         FT_Done_Face(face);
@@ -137,12 +115,10 @@ FT_Face CFontFaces::FallbackFace(int index) {
     return face;
 }
 
+// The first face whose character map has the character; code point 0 is the
+// decoder's "no character", which some faces map to a blank glyph.
 FT_Face CFontFaces::FaceFor(char32_t codePoint, FT_UInt* pGlyph) {
-    for (int i = m_MainIndex; i < m_pFallbacks->nfont; ++i) {
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(m_pFallbacks->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch ||
-            !FcCharSetHasChar(charset, codePoint))
-            continue;
+    for (int i = m_MainIndex; codePoint != 0 && i < int(m_Files.size()); ++i) {
         FT_Face face = FallbackFace(i);
         if (face == nullptr) continue;
         *pGlyph = FT_Get_Char_Index(face, codePoint);

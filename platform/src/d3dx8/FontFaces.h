@@ -1,13 +1,13 @@
-// The faces behind one D3DX font: the face its description names, found
-// through fontconfig, and fontconfig's fallback list for characters that
-// face lacks, all scaled to one size.
+// The faces behind one D3DX font: the face its description names and the
+// faces to fall back on for characters that face lacks, from the files the
+// host lists, all scaled to one size.
 //
 // Size follows GDI: a positive height is the cell height (ascender plus
 // descender) in pixels, a negative one the character (em) height, zero a
 // 16-pixel cell. "System" is the exception. On Windows it is a raster face
 // with a single size, a 16-pixel cell, whatever height is asked for; the game
 // asks for 10, which would give capitals about 7 pixels tall, hard to read
-// and smaller than anything Windows drew. So "System" maps to fontconfig's
+// and smaller than anything Windows drew. So "System" maps to the generic
 // sans-serif at that one 16-pixel cell: capitals of about 10 pixels, and
 // lines that exactly fill the game's 16-pixel line spacing without
 // overlapping. A positive width scales the faces horizontally so that the
@@ -17,12 +17,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <vector>
 
 #include <wingdi.h>
+
+#include "host/FontFiles.h"
 
 namespace d3dx8 {
 
@@ -45,15 +46,17 @@ public:
     CFontFaces& operator=(const CFontFaces&) = delete;
     ~CFontFaces();
 
-    // Finds and scales the faces for a description; -1 when fontconfig or
-    // FreeType finds no usable face.
+    // Finds and scales the faces for a description; -1 when the host lists
+    // no file that FreeType can use.
     int Open(const LOGFONTA& description);
+    // The same from the given files, tried in their order.
+    int Open(const LOGFONTA& description, std::vector<host::FontFile> files);
 
     int Ascent() const { return m_Ascent; }
     int CellHeight() const { return m_CellHeight; }
     int AverageWidth() const { return m_AverageWidth; }
 
-    // Family name of the main face, as fontconfig reports it.
+    // Family name of the main face, as its file names it.
     const char* FamilyName() const;
 
     // Renders a character from the first face that has it; with none, the
@@ -66,8 +69,8 @@ private:
     FT_Face FaceFor(char32_t codePoint, FT_UInt* pGlyph);
 
     FT_Library m_Library = nullptr;
-    FcFontSet* m_pFallbacks = nullptr;
-    std::vector<FT_Face> m_Faces;  // parallel to m_pFallbacks, opened on first need
+    std::vector<host::FontFile> m_Files;
+    std::vector<FT_Face> m_Faces;  // parallel to m_Files, opened on first need
     FT_Face m_MainFace = nullptr;  // m_Faces[m_MainIndex]
     int m_MainIndex = 0;
     FT_Fixed m_EmX = 0;  // em size in 26.6 pixels

@@ -27,10 +27,16 @@ bool ReachesDisplay() {
     return real;
 }
 
+// Names what failed: a driver forced on SDL, or else the display itself.
 void ReportNoDisplay() {
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "%s: needs a display, and none could be reached (DISPLAY %s%s)\n",
-                 program_invocation_short_name, display != nullptr ? "is " : "is unset",
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::fprintf(stderr, "%s: needs a display, and ", program_invocation_short_name);
+    if (driver != nullptr && driver[0] != '\0')
+        std::fprintf(stderr, "the video driver forced by SDL_VIDEODRIVER (%s) showed none", driver);
+    else
+        std::fprintf(stderr, "none could be reached");
+    std::fprintf(stderr, " (DISPLAY %s%s)\n", display != nullptr ? "is " : "is unset",
                  display != nullptr ? display : "");
 }
 

@@ -1,10 +1,13 @@
 // Named mutexes as locked files in a directory private to the user: per user
-// session, and the kernel drops the lock when the holding process ends, even
-// by a crash. Holders keep a shared lock; a probe for an exclusive lock tells
-// whether anyone holds the mutex.
+// session, and the kernel drops the locks when the holding process ends, even
+// by a crash. Every handle keeps a shared lock on the file's "held" byte, so
+// the mutex exists while any handle does. Telling whether it exists and
+// taking a handle to it happen under an exclusive lock on the "gate" byte, so
+// of two processes that create it at the same moment exactly one creates it
+// and the other is told it already exists. Both are open-file-description
+// locks: per handle, not per process, like the handles themselves.
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,23 +149,51 @@ int OpenMutexFile(LPCSTR name, bool create) {
     return openat(directory.Fd(), fileName.c_str(), flags, 0600);
 }
 
-// True when some open handle, in any process, holds the mutex behind fd.
-bool IsHeld(int fd) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        flock(fd, LOCK_UN);
-        return false;
+const off_t GATE_BYTE = 0;
+const off_t HELD_BYTE = 1;
+
+bool Lock(int fd, short type, off_t byte, bool wait) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    while (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0) {
+        if (errno != EINTR) return false;
     }
-    return errno == EWOULDBLOCK;
+    return true;
 }
 
-HANDLE Hold(int fd) {
-    while (flock(fd, LOCK_SH) != 0) {
-        if (errno != EINTR) {
-            win32::SetLastErrorFromErrno();
-            close(fd);
-            return nullptr;
-        }
+// True when some other handle, in any process, holds the mutex behind fd.
+bool IsHeld(int fd) {
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = HELD_BYTE;
+    probe.l_len = 1;
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// A handle to the mutex behind fd, taken only when it is held already (an
+// open) or whether or not it is (a create); `existed` tells which it was.
+// Null, with fd closed, otherwise.
+HANDLE Hold(int fd, bool mustExist, bool* existed) {
+    if (!Lock(fd, F_WRLCK, GATE_BYTE, true)) {
+        win32::SetLastErrorFromErrno();
+        close(fd);
+        return nullptr;
     }
+    *existed = IsHeld(fd);
+    bool taken = (*existed || !mustExist) && Lock(fd, F_RDLCK, HELD_BYTE, false);
+    if (!taken) {
+        if (mustExist && !*existed)
+            win32::SetLastError(ERROR_FILE_NOT_FOUND);
+        else
+            win32::SetLastErrorFromErrno();
+        close(fd);
+        return nullptr;
+    }
+    Lock(fd, F_UNLCK, GATE_BYTE, false);
     return win32::AddKernelObject(win32::KernelKind::MUTEX, fd);
 }
 
@@ -178,12 +209,8 @@ HANDLE WINAPI OpenMutexA(DWORD, BOOL, LPCSTR name) {
         win32::SetLastErrorFromErrno();
         return nullptr;
     }
-    if (!IsHeld(fd)) {
-        close(fd);
-        win32::SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
-    return Hold(fd);
+    bool existed = false;
+    return Hold(fd, true, &existed);
 }
 
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
@@ -196,8 +223,8 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name) {
         win32::SetLastErrorFromErrno();
         return nullptr;
     }
-    bool existed = IsHeld(fd);
-    HANDLE handle = Hold(fd);
+    bool existed = false;
+    HANDLE handle = Hold(fd, false, &existed);
     if (handle != nullptr) win32::SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }

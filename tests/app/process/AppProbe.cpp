@@ -2,12 +2,16 @@
 // the process tests as a user would start the game:
 //   hold    - an instance that logs a line, holds the instance mutex, prints
 //             "ready" and runs until its standard input closes
+//   race    - "hold" once the descriptor 3 it inherits reaches its end, so
+//             that many can be let go at the same moment
 //   second  - the game's own entry point; prints "window shown" if it ever
 //             shows a window (and then closes it)
 //   probe   - prints "held" or "free" for the instance mutex
 //   window  - a plain CApp on the real display, running until closed
 // All but "window" use SDL's offscreen host.
 #include <windows.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +43,15 @@ int Hold() {
     return CApp::Create(&app, GetModuleHandleA(nullptr), nullptr, g_CmdLine, SW_SHOWDEFAULT);
 }
 
+const int GATE = 3;
+
+int Race() {
+    char ignored;
+    while (read(GATE, &ignored, 1) > 0) {
+    }
+    return Hold();
+}
+
 int Second() {
     seam::OnWindowFirstShown([](HWND) {
         std::puts("window shown");
@@ -67,8 +80,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "window") == 0) return Window();
     seam::UseHost(seam::Host::OFFSCREEN);
     if (std::strcmp(mode, "hold") == 0) return Hold();
+    if (std::strcmp(mode, "race") == 0) return Race();
     if (std::strcmp(mode, "second") == 0) return Second();
     if (std::strcmp(mode, "probe") == 0) return Probe();
-    std::fprintf(stderr, "usage: %s hold|second|probe|window\n", argv[0]);
+    std::fprintf(stderr, "usage: %s hold|race|second|probe|window\n", argv[0]);
     return 2;
 }

@@ -2,6 +2,7 @@
 // instance mutex's life, which ends with its process even when it crashes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -42,17 +44,19 @@ protected:
     Child Start(const char* mode) { return StartProgram(APP_PROBE, mode); }
 
     // `argument` may be null. Another user runs without a runtime directory,
-    // with the working directory as its home.
-    Child StartProgram(const char* program, const char* argument, const User& user = User()) {
+    // with the working directory as its home. A `gate` becomes the child's
+    // descriptor 3. No child inherits another's pipes, so each one's input
+    // ends when the test closes it.
+    Child StartProgram(const char* program, const char* argument, const User& user = User(),
+                       int gate = -1) {
         int in[2], out[2];
         Child child;
-        if (pipe(in) != 0 || pipe(out) != 0) return child;
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return child;
         child.pid = fork();
         if (child.pid == 0) {
             dup2(in[0], 0);
             dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
+            if (gate >= 0) dup2(gate, 3);
             if (chdir(m_WorkDir.c_str()) != 0) _exit(101);
             if (user.other) {
                 if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)
@@ -144,6 +148,28 @@ TEST_F(InstanceTest, TheMutexGoesWithItsProcessEvenAfterACrash) {
     kill(first.pid, SIGKILL);
     EXPECT_EQ(Finish(first), -1);
     EXPECT_EQ(RunProbe(), "free");
+}
+
+// A double click on the menu entry: several starts at the same moment, each
+// of which finds no instance running. One of them runs, the others stop.
+TEST_F(InstanceTest, OfEightStartsAtTheSameMomentExactlyOneRuns) {
+    const int ROUNDS = 100;
+    const int STARTS = 8;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE(round);
+        int gate[2];
+        ASSERT_EQ(pipe2(gate, O_CLOEXEC), 0);
+        Child starts[STARTS];
+        for (Child& start : starts) start = StartProgram(APP_PROBE, "race", User(), gate[0]);
+        close(gate[0]);
+        close(gate[1]);  // all of them go now
+
+        // Each says "ready" or stops, before any of them is told to end.
+        bool ready[STARTS];
+        for (int i = 0; i < STARTS; ++i) ready[i] = ReadLine(starts[i]) == "ready";
+        EXPECT_EQ(std::count(ready, ready + STARTS, true), 1);
+        for (int i = 0; i < STARTS; ++i) EXPECT_EQ(Finish(starts[i]), ready[i] ? 0 : 255);
+    }
 }
 
 // Another local user who gets to /tmp first, with a directory or a link

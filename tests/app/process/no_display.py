@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The game started where no display can be reached, as over ssh without X
 forwarding: with DISPLAY unset, and with DISPLAY naming a server that does
-not answer. Each start must end at once with status 255, one line on
-standard error saying a display is needed, and the window-creation failure
-in the log; it must not hold the single-instance mutex, so a real start
-afterwards, in the same user session under an Xvfb, shows its window and
-ends cleanly by its close box.
+not answer; and where a display answers but SDL_VIDEODRIVER forces a video
+driver that cannot show it. Each start must end at once with status 255,
+one line on standard error saying a display is needed and naming what
+failed (the forced driver, or else the display), and the window-creation
+failure in the log; it must not hold the single-instance mutex, so a real
+start afterwards, in the same user session under an Xvfb, shows its window
+and ends cleanly by its close box.
 Usage: no_display.py TOVAK TOVAK_XTOOL"""
 
 import os
@@ -41,7 +43,12 @@ def dead_display():
         holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
 
 
-def start_without_display(tovak, work, env, label):
+# Drivers SDL has but that show nothing on an X display: one needing a
+# Wayland compositor, one drawing into memory, and a name SDL does not know.
+UNUSABLE_DRIVERS = ["wayland", "offscreen", "no-such-driver"]
+
+
+def start_without_display(tovak, work, env, label, names):
     faults = []
     try:
         done = subprocess.run([tovak], cwd=work, env=env, capture_output=True, text=True,
@@ -51,9 +58,9 @@ def start_without_display(tovak, work, env, label):
     if done.returncode != 255:
         faults.append(f"{label}: exit status {done.returncode}, not 255")
     lines = done.stderr.splitlines()
-    if len(lines) != 1 or "needs a display" not in lines[0]:
+    if len(lines) != 1 or "needs a display" not in lines[0] or names not in lines[0]:
         faults.append(f"{label}: standard error {done.stderr!r}, not one line saying a "
-                      "display is needed")
+                      f"display is needed and naming {names!r}")
     with open(os.path.join(work, "DEBUG.TXT"), encoding="latin-1") as log:
         text = log.read()
     if text != "CApp::Create CreateWindowEx Failed.\n":
@@ -61,19 +68,32 @@ def start_without_display(tovak, work, env, label):
     return faults
 
 
+def forced_drivers(tovak, work, env):
+    faults = []
+    for driver in UNUSABLE_DRIVERS:
+        faults += start_without_display(
+            tovak, work, dict(env, SDL_VIDEODRIVER=driver), f"SDL_VIDEODRIVER={driver}",
+            f"video driver forced by SDL_VIDEODRIVER ({driver})")
+    return faults
+
+
 def real_start(tovak, xtool, work, env):
     with Xvfb() as xvfb:
         env = dict(env, DISPLAY=xvfb.display)
+        faults = forced_drivers(tovak, work, env)
         game = subprocess.Popen([tovak], cwd=work, env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True)
         try:
             window = find_window(env)
             if not window:
-                return [f"no window on the real start; it "
-                        f"{'ran' if game.poll() is None else 'ended with ' + str(game.poll())}"]
+                return faults + [
+                    f"no window on the real start; it "
+                    f"{'ran' if game.poll() is None else 'ended with ' + str(game.poll())}"]
             subprocess.run([xtool, "close", window], env=env, check=True, timeout=10)
             status = game.wait(timeout=10)
-            return [] if status == 0 else [f"real start: exit status {status} after closing"]
+            if status != 0:
+                faults.append(f"real start: exit status {status} after closing")
+            return faults
         finally:
             if game.poll() is None:
                 game.kill()
@@ -97,14 +117,17 @@ def main():
     holder = None
     try:
         shutil.copytree(os.path.join(REPO, "bmp"), os.path.join(work, "bmp"))
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
         env["XDG_RUNTIME_DIR"] = runtime
         # Under the leak checker its list of suppressions is no output of the program's.
         env["LSAN_OPTIONS"] = env.get("LSAN_OPTIONS", "") + ":print_suppressions=0"
         holder, display = dead_display()
-        faults = start_without_display(tovak, work, env, "DISPLAY unset")
+        faults = start_without_display(tovak, work, env, "DISPLAY unset",
+                                       "none could be reached (DISPLAY is unset)")
         faults += start_without_display(tovak, work, dict(env, DISPLAY=display),
-                                        f"DISPLAY={display} (nothing answers)")
+                                        f"DISPLAY={display} (nothing answers)",
+                                        f"none could be reached (DISPLAY is {display})")
         faults += real_start(tovak, xtool, work, env)
     finally:
         if holder is not None:

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Several starts of the game at the same moment, as a double click on the
+menu entry makes them, round after round: each time exactly one copy keeps
+running with its window, every other one ends with status 255 and shows
+none, and the one left ends with 0 by its close box.
+Usage: simultaneous_start.py TOVAK TOVAK_XTOOL [ROUNDS]"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+from real_window import SCREEN, Session  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
+
+COPIES = 8
+ROUNDS = 20
+# Only a copy that never shows its window nor ends stops this; it is a
+# guard, not a measure.
+ROUND_GUARD_SECONDS = 90
+
+
+def start_at_once(session, copies):
+    """`copies` starts of the session's command, each held back by a pipe
+    until the last one exists, then let go together."""
+    gate, release = os.pipe()
+    held = ["sh", "-c", f'cat <&{gate} >/dev/null; exec "$@"', "sh", *session.command]
+    try:
+        return [subprocess.Popen(held, cwd=session.work, env=session.env, pass_fds=(gate,),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, start_new_session=True)
+                for _ in range(copies)]
+    finally:
+        os.close(gate)
+        os.close(release)
+
+
+def windows(session):
+    return session.run("xdotool", "search", "--onlyvisible", "--name", "^Tovak$",
+                       check=False).split()
+
+
+def settle(session, starts):
+    """Waits until every copy still running shows a window; the running
+    copies and the windows then."""
+    deadline = time.monotonic() + ROUND_GUARD_SECONDS
+    while True:
+        running = [p for p in starts if p.poll() is None]
+        shown = windows(session)
+        if (running and len(shown) == len(running)) or time.monotonic() > deadline:
+            return running, shown
+        time.sleep(0.05)
+
+
+def one_round(session, copies):
+    """The faults of one round; no copy outlives it."""
+    starts = start_at_once(session, copies)
+    try:
+        running, shown = settle(session, starts)
+        faults = []
+        if len(running) != 1 or len(shown) != 1:
+            faults.append(f"{len(running)} copies kept running, with {len(shown)} windows")
+        statuses = sorted(p.returncode for p in starts if p not in running)
+        if statuses != [255] * (copies - len(running)):
+            faults.append(f"the copies that stopped ended with {statuses}")
+        for window in shown:
+            session.run(session.xtool, "close", window, check=False)
+        for p in running:
+            try:
+                status = p.wait(timeout=ROUND_GUARD_SECONDS)
+            except subprocess.TimeoutExpired:
+                status = "no end"
+            if status != 0:
+                faults.append(f"the copy that ran ended with {status} after its close box")
+        return faults
+    finally:
+        for p in starts:
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+
+
+def rounds(session, count, copies=COPIES):
+    """The faults of `count` rounds, each named by its number."""
+    faults = []
+    for number in range(1, count + 1):
+        faults += [f"round {number}: {fault}" for fault in one_round(session, copies)]
+    return faults
+
+
+def main():
+    tovak, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else ROUNDS
+    work = tempfile.mkdtemp(prefix="tovak-at-once-")
+    try:
+        shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
+        with Xvfb(*SCREEN) as xvfb:
+            faults = rounds(Session([tovak], xtool, work, xvfb.display), count)
+    finally:
+        shutil.rmtree(work)
+    for fault in faults:
+        print("FAIL:", fault)
+    print(f"{count - len({f.split(':')[0] for f in faults})} of {count} rounds passed")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,102 @@
+// The font files a host lists, and the faces drawn from them.
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "d3dx8/FontFaces.h"
+#include "host/FontFiles.h"
+
+namespace {
+
+using host::FontFile;
+
+const char32_t LATIN_A = U'A';
+const char32_t KANJI_SUN = U'\u65E5';
+
+// Fontconfig's best file for a pattern, as fc-match finds it.
+std::string MatchedFile(const char* name) {
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult r;
+    FcPattern* m = FcFontMatch(nullptr, p, &r);
+    FcChar8* file = nullptr;
+    FcPatternGetString(m, FC_FILE, 0, &file);
+    std::string s = file != nullptr ? reinterpret_cast<const char*>(file) : "";
+    FcPatternDestroy(m);
+    FcPatternDestroy(p);
+    return s;
+}
+
+LOGFONTA System() {
+    LOGFONTA d{};
+    d.lfHeight = 10;
+    d.lfWeight = FW_NORMAL;
+    d.lfCharSet = SHIFTJIS_CHARSET;
+    std::strcpy(d.lfFaceName, "System");
+    return d;
+}
+
+struct Glyph {
+    int width = 0, height = 0, advance = 0;
+    std::vector<unsigned char> coverage;
+    bool operator==(const Glyph&) const = default;
+};
+
+Glyph Rendered(d3dx8::CFontFaces& faces, char32_t codePoint) {
+    d3dx8::GlyphImage image{};
+    EXPECT_TRUE(faces.Render(codePoint, &image));
+    Glyph glyph{image.width, image.height, image.advance, {}};
+    for (int row = 0; row < image.height; ++row)
+        glyph.coverage.insert(glyph.coverage.end(), image.pCoverage + row * image.pitch,
+                              image.pCoverage + row * image.pitch + image.width);
+    return glyph;
+}
+
+class FontFiles : public ::testing::Test {
+protected:
+    const FontFile dejaVu{MatchedFile("DejaVu Sans:scalable=true"), 0};
+    const FontFile gothic{MatchedFile("IPAGothic:scalable=true"), 0};
+    const FontFile missing{"/nonexistent/NoSuchFace.ttf", 0};
+};
+
+TEST_F(FontFiles, FontconfigListsTodaysSansSerifFirstAndAJapaneseFaceAfter) {
+    const std::vector<FontFile> files = host::FontFilesFor({"sans-serif", FW_NORMAL, false});
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.front().path, MatchedFile("sans-serif:scalable=true"));
+    bool gothicListed = false;
+    for (const FontFile& file : files) gothicListed |= file.path == gothic.path;
+    EXPECT_TRUE(gothicListed);
+    EXPECT_TRUE(host::FontFilesFor({"DejaVu Sans", 700, true}).front().path.find("BoldOblique") !=
+                std::string::npos);
+}
+
+TEST_F(FontFiles, TheFirstFileThatHasACharacterDrawsIt) {
+    d3dx8::CFontFaces latinOnly, latinFirst, gothicFirst;
+    ASSERT_EQ(latinOnly.Open(System(), {dejaVu}), 0);
+    ASSERT_EQ(latinFirst.Open(System(), {missing, dejaVu, gothic}), 0);
+    ASSERT_EQ(gothicFirst.Open(System(), {gothic, dejaVu}), 0);
+    EXPECT_STREQ(latinFirst.FamilyName(), "DejaVu Sans");  // the missing file is passed over
+    EXPECT_STREQ(gothicFirst.FamilyName(), "IPAGothic");
+
+    const Glyph box = Rendered(latinOnly, KANJI_SUN);  // DejaVu Sans lacks it
+    const Glyph sun = Rendered(latinFirst, KANJI_SUN);
+    EXPECT_NE(sun, box);
+    EXPECT_FALSE(sun.coverage.empty());
+    EXPECT_EQ(Rendered(latinFirst, LATIN_A), Rendered(latinOnly, LATIN_A));
+    EXPECT_NE(Rendered(gothicFirst, LATIN_A), Rendered(latinOnly, LATIN_A));
+}
+
+TEST_F(FontFiles, NoUsableFileOpensNoFace) {
+    const std::vector<std::vector<FontFile>> lists = {{}, {missing}, {{dejaVu.path, 7}}};
+    for (const std::vector<FontFile>& files : lists) {
+        d3dx8::CFontFaces faces;
+        EXPECT_EQ(faces.Open(System(), files), -1) << files.size();
+    }
+}
+
+}  // namespace
