@@ -1,7 +1,7 @@
 # Lays the game out as Debian lays out games: the program in a private
 # library directory, its bitmaps under share/games, a launcher on the games
-# path that starts it in the player's own directory, a menu entry, an icon
-# and a manual page.
+# path that starts it in the player's own directory, a menu entry with its
+# AppStream metadata, an icon and a manual page.
 set(TOVAK_GAMES_DIR games)
 set(TOVAK_PROGRAM_DIR lib/games/tovak)
 set(TOVAK_BITMAP_DIR share/games/tovak/bmp)
@@ -23,7 +23,14 @@ file(RELATIVE_PATH LAUNCHER_TO_BITMAPS /${TOVAK_GAMES_DIR} /${TOVAK_BITMAP_DIR})
 configure_file(packaging/tovak.sh.in packaging/tovak @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/packaging/tovak DESTINATION ${TOVAK_GAMES_DIR})
 
-install(FILES packaging/tovak.desktop DESTINATION share/applications)
+# The menu entry is named after the AppStream ID, which software centres
+# use to tie the two.
+set(TOVAK_APPSTREAM_ID io.github.tovak.tovak)
+install(FILES packaging/${TOVAK_APPSTREAM_ID}.desktop DESTINATION share/applications)
+configure_file(packaging/${TOVAK_APPSTREAM_ID}.metainfo.xml.in
+               packaging/${TOVAK_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${TOVAK_APPSTREAM_ID}.metainfo.xml
+        DESTINATION share/metainfo)
 # Made by tools/make_icon.py.
 install(FILES packaging/tovak.png DESTINATION share/icons/hicolor/96x96/apps)
 
@@ -33,8 +40,9 @@ function(tovak_gzip source output)
                      COMMAND gzip -9 -n -c ${source} > ${output}
                      DEPENDS ${source} VERBATIM)
 endfunction()
+configure_file(packaging/tovak.6.in packaging/tovak.6 @ONLY)
 set(manual ${CMAKE_CURRENT_BINARY_DIR}/packaging/tovak.6.gz)
-tovak_gzip(${CMAKE_CURRENT_SOURCE_DIR}/packaging/tovak.6 ${manual})
+tovak_gzip(${CMAKE_CURRENT_BINARY_DIR}/packaging/tovak.6 ${manual})
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
 tovak_gzip(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog ${changelog})
 add_custom_target(tovak_docs ALL DEPENDS ${manual} ${changelog})

@@ -1,10 +1,8 @@
 # The Debian package, built by CPack (scripts/package.sh). Its version is
-# the latest entry of packaging/changelog; its dependencies are the shared
-# libraries the program imports, found by dpkg-shlibdeps, and the fonts it
-# asks fontconfig for.
-file(STRINGS packaging/changelog latest LIMIT_COUNT 1)
-string(REGEX MATCH "^tovak \\(([^)]+)\\)" latest "${latest}")
-set(CPACK_PACKAGE_VERSION ${CMAKE_MATCH_1})
+# the latest entry of packaging/changelog (cmake/Version.cmake); its
+# dependencies are the shared libraries the program imports, found by
+# dpkg-shlibdeps, and the fonts it asks fontconfig for.
+set(CPACK_PACKAGE_VERSION ${TOVAK_VERSION})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovak)

@@ -3,6 +3,7 @@
 #
 #   deps.sh play      build and play the game
 #   deps.sh package   build the game's Debian package (and play)
+#   deps.sh windows   cross-build tovak.exe and make its zip and installer
 #   deps.sh test      build and run every test (and all of the above)
 #   deps.sh web       build the game for the browser and test it there (and
 #                     all of the above)
@@ -20,6 +21,8 @@ PLAY=(
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies; CPack finds
 # the binaries it hands it with file.
 PACKAGE=(dpkg-dev file)
+# The Windows program and its release: mingw-w64, zip and NSIS.
+WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix zip nsis)
 TEST=(
   python3 lintian
   # libFuzzer for the fuzz targets: the runtime of the default clang.
@@ -29,10 +32,12 @@ TEST=(
   libsdl2-ttf-dev
   libx11-dev xvfb xdotool x11-utils x11-apps
   # The Windows build, played under Wine on Xvfb.
-  mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri
+  wine wine64 libgl1-mesa-dri
   # Wine picks this font for the game's face and it has no Latin glyphs: the
   # Windows check must show the text reads all the same.
   fonts-droid-fallback
+  # AppStream's validator for the package's metadata.
+  appstream
   # hardening-check.
   devscripts
   # scripts/check_format.sh: the formatter whose layout .clang-format gives.
@@ -47,9 +52,10 @@ WEB=(emscripten binaryen dpkg-dev chromium)
 case ${1:-} in
   play) wanted=("${PLAY[@]}") ;;
   package) wanted=("${PLAY[@]}" "${PACKAGE[@]}") ;;
-  test) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
-  web) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${TEST[@]}" "${WEB[@]}") ;;
-  *) echo "usage: $0 play|package|test|web" >&2; exit 2 ;;
+  windows) wanted=("${WINDOWS[@]}") ;;
+  test) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${WINDOWS[@]}" "${TEST[@]}") ;;
+  web) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${WINDOWS[@]}" "${TEST[@]}" "${WEB[@]}") ;;
+  *) echo "usage: $0 play|package|windows|test|web" >&2; exit 2 ;;
 esac
 
 as_root=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test, in the normal
 # build (whose program must carry the release build's protections), on the
-# Debian package and in the AddressSanitizer + UndefinedBehaviorSanitizer
-# build, then runs the fuzz targets for a short while.
+# Debian package, on the Windows zip and installer and in the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then runs the fuzz
+# targets for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -22,6 +23,11 @@ unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
 scripts/check_hardening.sh "$unpacked/usr/lib/games/tovak/tovak"
 rm -rf "$unpacked"
+
+# The Windows downloads, read back, built twice, installed and played under Wine.
+listed=$(scripts/package-windows.sh)
+mapfile -t windows <<<"$listed"
+python3 tests/windows/release_check.py build/tests/tovak-xtool "${windows[@]}"
 
 # The Windows program under Wine ran above; it has no sanitizer build.
 scripts/build.sh build-asan -DTOVAK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the game's Debian package as a player gets it: lintian on the
 package, its dependencies against the libraries the program imports, the
-layout unpacked with dpkg -x into a scratch root, and the unpacked launcher
+layout unpacked with dpkg -x into a scratch root, its AppStream metadata
+(appstreamcli's pedantic validation, the menu entry and the release of
+packaging/changelog, as the manual page has it too), and the unpacked launcher
 started with a scratch HOME on an Xvfb of its own, which must show the title
 screen and put the log in the player's own directory, never in the
 repository. Usage: package_check.py DEB TOVAK_XTOOL"""
@@ -15,6 +17,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
+from datetime import datetime
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -31,7 +35,10 @@ PROGRAM = "usr/lib/games/tovak/tovak"
 LAUNCHER = "usr/games/tovak"
 BITMAPS = "usr/share/games/tovak/bmp"
 ICON = "usr/share/icons/hicolor/96x96/apps/tovak.png"
-DESKTOP = "usr/share/applications/tovak.desktop"
+APPSTREAM_ID = "io.github.tovak.tovak"
+DESKTOP = f"usr/share/applications/{APPSTREAM_ID}.desktop"
+METAINFO = f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml"
+MANUAL = "usr/share/man/man6/tovak.6.gz"
 # Every file of the package, with its mode.
 LAYOUT = {
     LAUNCHER: 0o755,
@@ -40,8 +47,9 @@ LAYOUT = {
     BITMAPS + "/map1.bmp": 0o644,
     BITMAPS + "/player.bmp": 0o644,
     DESKTOP: 0o644,
+    METAINFO: 0o644,
     ICON: 0o644,
-    "usr/share/man/man6/tovak.6.gz": 0o644,
+    MANUAL: 0o644,
     "usr/share/doc/tovak/changelog.gz": 0o644,
     "usr/share/doc/tovak/copyright": 0o644,
 }
@@ -111,7 +119,7 @@ def check_layout(root, check):
         check.that(f.readline() == "#!/bin/sh\n", "the launcher is not a /bin/sh script")
     bashisms = run("checkbashisms", os.path.join(root, LAUNCHER))
     check.that(bashisms.returncode == 0, f"launcher: {bashisms.stderr.strip()}")
-    with gzip.open(os.path.join(root, "usr/share/man/man6/tovak.6.gz"), "rt") as f:
+    with gzip.open(os.path.join(root, MANUAL), "rt") as f:
         check.that(f.readline().startswith(".TH TOVAK 6"), "the manual page is not tovak(6)")
     check_desktop_entry(root, check)
     check_icon(root, check)
@@ -130,6 +138,55 @@ def check_desktop_entry(root, check):
     icon = os.path.join(root, "usr/share/icons/hicolor/96x96/apps", entry.get("Icon", "") + ".png")
     check.that(os.path.isfile(icon), f"the menu entry's icon {entry.get('Icon')!r} is not in the package")
     check.that("Game" in entry.get("Categories", "").split(";"), "the menu entry is not a game")
+
+
+def changelog_release():
+    """(version, date) of the latest entry of packaging/changelog."""
+    with open(os.path.join(ROOT, "packaging", "changelog")) as f:
+        text = f.read()
+    version = re.match(r"tovak \(([^)]+)\)", text).group(1)
+    signed = re.search(r"^ -- .*>  (.+)$", text, re.M).group(1)
+    return version, datetime.strptime(signed, "%a, %d %b %Y %H:%M:%S %z").strftime("%Y-%m-%d")
+
+
+def check_release(deb, root, check):
+    """The package, the AppStream release and the manual page all carry the
+    latest entry of packaging/changelog."""
+    version, date = changelog_release()
+    package = run("dpkg-deb", "-f", deb, "Version").stdout.strip()
+    check.that(package == version, f"package version {package}, changelog {version}")
+    with gzip.open(os.path.join(root, MANUAL), "rt") as f:
+        heading = f.readline().strip()
+    check.that(heading == f'.TH TOVAK 6 {date} "Tovak {version}" Games',
+               f"the manual page's heading is {heading!r}")
+    metainfo = ElementTree.parse(os.path.join(root, METAINFO)).getroot()
+    releases = [(r.get("version"), r.get("date")) for r in metainfo.iter("release")]
+    check.that(releases[:1] == [(version, date)], f"AppStream releases {releases}, latest {version} of {date} expected")
+
+
+def check_appstream(root, check):
+    """Valid for appstreamcli even in pedantic mode (offline: the screenshot's
+    address is not fetched), with the parts software centres show, and tied
+    to the menu entry."""
+    path = os.path.join(root, METAINFO)
+    done = run("appstreamcli", "validate", "--pedantic", "--no-net", "--explain", path)
+    check.that(done.returncode == 0 and "Validation was successful." in done.stdout and
+               not re.search(r"^[EWIP]: ", done.stdout, re.M), f"appstreamcli: {done.stdout}{done.stderr}")
+    component = ElementTree.parse(path).getroot()
+    found = {
+        "id": component.findtext("id"),
+        "launchable": component.findtext("launchable[@type='desktop-id']"),
+        "summary": bool(component.findtext("summary")),
+        "description": len(component.findall("description/p")) > 0,
+        "keyboard": "keyboard" in [c.text for c in component.iter("control")],
+        "content rating": component.find("content_rating") is not None,
+        "screenshot": bool(component.findtext("screenshots/screenshot/image")),
+        "binary": component.findtext("provides/binary"),
+    }
+    expected = {"id": APPSTREAM_ID, "launchable": os.path.basename(DESKTOP), "summary": True,
+                "description": True, "keyboard": True, "content rating": True,
+                "screenshot": True, "binary": os.path.basename(LAUNCHER)}
+    check.that(found == expected, f"AppStream metadata {found}, expected {expected}")
 
 
 def check_icon(root, check):
@@ -302,6 +359,8 @@ def main():
         unpacked = run("dpkg", "-x", deb, root)
         if check.that(unpacked.returncode == 0, f"dpkg -x: {unpacked.stderr}"):
             check_layout(root, check)
+            check_appstream(root, check)
+            check_release(deb, root, check)
             check_dependencies(deb, root, check)
             check_launcher(root, xtool, check)
     check.that(repository_state() == before, "the repository changed")

@@ -113,12 +113,16 @@ def main():
                            DEBIAN_INDEX)
     check("libclang-rt-dev" in (installs(calls) or []), f"test: the fuzzing runtime not installed: {calls}")
 
-    # Each set holds the one before it, on a fresh machine.
+    # Each set holds the one before it, on a fresh machine; the test set
+    # also holds the Windows release's, which needs none of the game's
+    # libraries and no test tool.
     sets = {}
-    for name in ("play", "package", "test"):
+    for name in ("play", "package", "windows", "test"):
         sets[name] = set(installs(run_deps(deps, [name], [], DEBIAN_INDEX)[2]) or [])
     check(sets["play"] < sets["package"] < sets["test"], f"sets do not grow: {sets}")
     check(not {"clang", "libgtest-dev", "xvfb", "python3"} & sets["play"], f"play installs test tools: {sets['play']}")
+    check({"mingw-w64", "nsis", "zip"} <= sets["windows"] < sets["test"] and
+          not {"libsdl2-dev", "wine", "xvfb"} & sets["windows"], f"the windows set is {sets['windows']}")
 
     for fault in faults:
         print(fault)
