@@ -58,12 +58,12 @@ const SCase CASES[] = {
      D3DFMT_A8R8G8B8},
     {"a side above the device's maximum is refused", ODD, ABOVE_MAXIMUM, 2, 1, D3DFMT_A8R8G8B8,
      NONE, NONE, D3DERR_INVALIDCALL, D3DFMT_UNKNOWN},
-    {"a height above the device's maximum is refused", ODD, 2, ABOVE_MAXIMUM, 1,
-     D3DFMT_A8R8G8B8, NONE, NONE, D3DERR_INVALIDCALL, D3DFMT_UNKNOWN},
+    {"a height above the device's maximum is refused", ODD, 2, ABOVE_MAXIMUM, 1, D3DFMT_A8R8G8B8,
+     NONE, NONE, D3DERR_INVALIDCALL, D3DFMT_UNKNOWN},
     // Formats: D3DFMT_UNKNOWN is the file's; 16-bit formats are converted;
     // a format the device does not make becomes the nearest 32-bit one.
-    {"D3DFMT_UNKNOWN is a 24-bit bitmap's format", ODD, 0, 0, 1, D3DFMT_UNKNOWN, NONE, NONE,
-     D3D_OK, D3DFMT_X8R8G8B8},
+    {"D3DFMT_UNKNOWN is a 24-bit bitmap's format", ODD, 0, 0, 1, D3DFMT_UNKNOWN, NONE, NONE, D3D_OK,
+     D3DFMT_X8R8G8B8},
     {"D3DFMT_UNKNOWN is an RGBA PNG's format", EVEN, 0, 0, 1, D3DFMT_UNKNOWN, NONE, NONE, D3D_OK,
      D3DFMT_A8R8G8B8},
     {"R5G6B5", EVEN, 4, 2, 1, D3DFMT_R5G6B5, NONE, NONE, D3D_OK, D3DFMT_R5G6B5},
@@ -87,8 +87,8 @@ const SCase CASES[] = {
      D3DFMT_UNKNOWN},
     {"filter kind 6 is refused", EVEN, 4, 2, 1, D3DFMT_A8R8G8B8, 6, NONE, D3DERR_INVALIDCALL,
      D3DFMT_UNKNOWN},
-    {"an unknown filter bit is refused", EVEN, 4, 2, 1, D3DFMT_A8R8G8B8,
-     NONE | UNKNOWN_FILTER_BIT, NONE, D3DERR_INVALIDCALL, D3DFMT_UNKNOWN},
+    {"an unknown filter bit is refused", EVEN, 4, 2, 1, D3DFMT_A8R8G8B8, NONE | UNKNOWN_FILTER_BIT,
+     NONE, D3DERR_INVALIDCALL, D3DFMT_UNKNOWN},
     {"an unknown mip filter bit is refused", EVEN, 4, 2, 0, D3DFMT_A8R8G8B8, NONE,
      BOX | UNKNOWN_FILTER_BIT, D3DERR_INVALIDCALL, D3DFMT_UNKNOWN},
     {"mip filter with dither", EVEN, 4, 2, 0, D3DFMT_A8R8G8B8, NONE, BOX | D3DX_FILTER_DITHER,
@@ -96,8 +96,8 @@ const SCase CASES[] = {
     // Files that hold no image.
     {"a missing file", MISSING, 4, 2, 1, D3DFMT_A8R8G8B8, NONE, NONE, D3DXERR_INVALIDDATA,
      D3DFMT_UNKNOWN},
-    {"a file of no image", NOT_AN_IMAGE, 4, 2, 1, D3DFMT_A8R8G8B8, NONE, NONE,
-     D3DXERR_INVALIDDATA, D3DFMT_UNKNOWN},
+    {"a file of no image", NOT_AN_IMAGE, 4, 2, 1, D3DFMT_A8R8G8B8, NONE, NONE, D3DXERR_INVALIDDATA,
+     D3DFMT_UNKNOWN},
 };
 
 std::string Hex(DWORD value) {
@@ -195,8 +195,8 @@ void CheckMade(const SCase& c, const SDevice& device, IDirect3DTexture8* texture
     const UINT levels =
         c.mipLevels == 0 || c.mipLevels == D3DX_DEFAULT ? FullChain(width, height) : c.mipLevels;
     if (texture->GetLevelCount() != levels)
-        fail(rule, std::to_string(texture->GetLevelCount()) + " levels for " +
-                       std::to_string(levels));
+        fail(rule,
+             std::to_string(texture->GetLevelCount()) + " levels for " + std::to_string(levels));
     DWORD mask = 0;
     const DWORD expected = Texel(format, c.file.topLeft, &mask);
     const DWORD texel = TopLeftTexel(texture, format);
@@ -206,9 +206,8 @@ void CheckMade(const SCase& c, const SDevice& device, IDirect3DTexture8* texture
         info.MipLevels != 1 || info.Format != c.file.format ||
         info.ResourceType != D3DRTYPE_TEXTURE || info.ImageFileFormat != c.file.fileFormat)
         fail(rule, "source reported as " + std::to_string(info.Width) + " x " +
-                       std::to_string(info.Height) + " of format " +
-                       std::to_string(info.Format) + ", file format " +
-                       std::to_string(info.ImageFileFormat));
+                       std::to_string(info.Height) + " of format " + std::to_string(info.Format) +
+                       ", file format " + std::to_string(info.ImageFileFormat));
 }
 
 void RunCase(const SCase& c, const SDevice& device, FailureReport fail) {

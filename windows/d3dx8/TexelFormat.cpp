@@ -11,9 +11,9 @@ const STexelFormat FORMATS[] = {
 };
 
 // Formats with alpha that the loader does not write.
-const D3DFORMAT OTHER_ALPHA_FORMATS[] = {D3DFMT_A8,   D3DFMT_A8R3G3B2, D3DFMT_A8P8, D3DFMT_A8L8,
-                                         D3DFMT_A4L4, D3DFMT_DXT2,     D3DFMT_DXT3, D3DFMT_DXT4,
-                                         D3DFMT_DXT5};
+const D3DFORMAT OTHER_ALPHA_FORMATS[] = {D3DFMT_A8,   D3DFMT_A8R3G3B2, D3DFMT_A8P8,
+                                         D3DFMT_A8L8, D3DFMT_A4L4,     D3DFMT_DXT2,
+                                         D3DFMT_DXT3, D3DFMT_DXT4,     D3DFMT_DXT5};
 
 }  // namespace
 
