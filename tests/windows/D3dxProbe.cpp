@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/d3dx/TextureContract.h"
+
 namespace {
 
 int g_Failures = 0;
@@ -221,8 +223,6 @@ void CheckTextureErrors(IDirect3DDevice8* device) {
     const SCase cases[] = {
         {"missing file", "missing.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
         {"no image", "not-an-image.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
-        {"scaling filter", "picture.bmp", D3DX_FILTER_LINEAR, D3DFMT_A8R8G8B8, D3DERR_INVALIDCALL},
-        {"16-bit format", "picture.bmp", D3DX_FILTER_NONE, D3DFMT_R5G6B5, D3DERR_INVALIDCALL},
     };
     for (const SCase& c : cases) {
         IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
@@ -509,6 +509,19 @@ void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
     }
 }
 
+void ReportContractFailure(const std::string& check, const std::string& detail) {
+    Expect(false, check.c_str(), detail);
+}
+
+void CheckTextureContract(IDirect3D8* d3d, IDirect3DDevice8* device, D3DFORMAT adapterFormat) {
+    D3DCAPS8 caps = {};
+    device->GetDeviceCaps(&caps);
+    const d3dxcontract::SDevice tested = {d3d, device, adapterFormat,
+                                          (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0,
+                                          std::min(caps.MaxTextureWidth, caps.MaxTextureHeight)};
+    d3dxcontract::RunTextureContract(tested, ReportContractFailure);
+}
+
 void CheckSaveSurface(IDirect3DDevice8* device) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
     D3DRECT corner = {0, 0, 2, 1};
@@ -585,6 +598,7 @@ int main() {
     }
     CheckTextureFiles(device);
     CheckTextureErrors(device);
+    CheckTextureContract(d3d, device, mode.Format);
     CheckFont(device);
     CheckTextAsGdiDrawsIt(device);
     CheckSaveSurface(device);

@@ -23,8 +23,7 @@ CTextPlan::CTextPlan(HDC dc, const CFontFaces& faces, const char* text, int coun
     Plan();
 }
 
-CTextPlan::CTextPlan(HDC dc, const CFontFaces& faces, const wchar_t* text, int count,
-                     DWORD format)
+CTextPlan::CTextPlan(HDC dc, const CFontFaces& faces, const wchar_t* text, int count, DWORD format)
     : m_DC(dc), m_Faces(faces), m_Format(format), m_Text(text, size_t(count)) {
     Plan();
 }
@@ -119,8 +118,8 @@ int CTextPlan::TextHeight(const RECT& room) const {
 int CTextPlan::Measure(RECT* rect) {
     if (m_Face != NO_FACE) {
         SelectObject(m_DC, m_Faces.Face(m_Face));
-        const int height = DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect,
-                                     m_Format | DT_CALCRECT);
+        const int height =
+            DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect, m_Format | DT_CALCRECT);
         SelectObject(m_DC, m_Faces.Face(0));
         return height;
     }
