@@ -38,6 +38,8 @@ TEST=(
   fonts-droid-fallback
   # AppStream's validator for the package's metadata.
   appstream
+  # fc-match: the checks that read the text find the face's file with it.
+  fontconfig
   # hardening-check.
   devscripts
   # scripts/check_format.sh: the formatter whose layout .clang-format gives.

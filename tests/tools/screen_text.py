@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reads the text lines of a screenshot and says where they differ from what
-the model expects: the glyphs' outlines, drawn here from the face's own font
-file, are compared with the white ink the screenshot shows over the model's
-text-free screen, glyph by glyph.
+the model expects: the glyphs of the face in use, drawn here by FreeType from
+the face's own font file, are compared with the white ink the screenshot
+shows over the model's text-free screen, glyph by glyph.
 
     faults = check_lines(shot, background, lines, face)
 
@@ -19,6 +19,8 @@ face at the size drawn. The top is exact, since a face's hinting puts the
 baseline and the tops of capitals and figures on whole pixels; the left
 edge may be off by one pixel, since hinting rounds a bearing either way."""
 
+import ctypes
+import ctypes.util
 import struct
 
 # Ink covers at least this much of a pixel to count in an edge.
@@ -31,168 +33,78 @@ MIN_LIKENESS = 0.7
 SLACK = 2
 # Each line is read within its own cell and this many rows above and below.
 BAND_MARGIN = 2
-SUPERSAMPLE = 4
 UNREADABLE = "#"
 
 
-class FontFile:
-    """The outlines and horizontal metrics of a TrueType font file."""
+class FontMetrics:
+    """The vertical metrics of a TrueType font file, from its header,
+    horizontal header and OS/2 table."""
 
     def __init__(self, path):
         with open(path, "rb") as f:
-            self.data = data = f.read()
-        count = struct.unpack_from(">H", data, 4)[0]
-        self.tables = {}
-        for i in range(count):
+            data = f.read()
+        tables = {}
+        for i in range(struct.unpack_from(">H", data, 4)[0]):
             tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * i)
-            self.tables[tag.decode("latin-1")] = offset
-        head, hhea = self.tables["head"], self.tables["hhea"]
-        self.units_per_em = struct.unpack_from(">H", data, head + 18)[0]
-        self.long_loca = struct.unpack_from(">h", data, head + 50)[0] == 1
-        self.ascender, self.descender = struct.unpack_from(">hh", data, hhea + 4)
-        self.metric_count = struct.unpack_from(">H", data, hhea + 34)[0]
-        os2 = self.tables["OS/2"]
-        self.win_ascent, self.win_descent = struct.unpack_from(">HH", data, os2 + 74)
-        self.cmap = self.read_cmap()
-
-    def read_cmap(self):
-        """Code point -> glyph index, from the Unicode subtable of format 4."""
-        data, base = self.data, self.tables["cmap"]
-        for i in range(struct.unpack_from(">H", data, base + 2)[0]):
-            platform, encoding, offset = struct.unpack_from(">HHI", data, base + 4 + 8 * i)
-            sub = base + offset
-            unicode = (platform, encoding) in ((3, 1), (0, 3))
-            if unicode and struct.unpack_from(">H", data, sub)[0] == 4:
-                return self.read_format4(sub)
-        raise ValueError("no Unicode character map of format 4")
-
-    def read_format4(self, sub):
-        data = self.data
-        segments = struct.unpack_from(">H", data, sub + 6)[0] // 2
-        ends = struct.unpack_from(f">{segments}H", data, sub + 14)
-        starts = struct.unpack_from(f">{segments}H", data, sub + 16 + 2 * segments)
-        deltas = struct.unpack_from(f">{segments}h", data, sub + 16 + 4 * segments)
-        ranges_at = sub + 16 + 6 * segments
-        mapping = {}
-        for s, (start, end, delta) in enumerate(zip(starts, ends, deltas)):
-            range_offset = struct.unpack_from(">H", data, ranges_at + 2 * s)[0]
-            for code in range(start, min(end, 0x7F) + 1):
-                if range_offset == 0:
-                    glyph = (code + delta) & 0xFFFF
-                else:
-                    at = ranges_at + 2 * s + range_offset + 2 * (code - start)
-                    glyph = struct.unpack_from(">H", data, at)[0]
-                    glyph = (glyph + delta) & 0xFFFF if glyph else 0
-                mapping[code] = glyph
-        return mapping
-
-    def advance(self, glyph):
-        hmtx = self.tables["hmtx"]
-        return struct.unpack_from(">H", self.data, hmtx + 4 * min(glyph, self.metric_count - 1))[0]
-
-    def glyph_offset(self, glyph):
-        loca = self.tables["loca"]
-        if self.long_loca:
-            start, end = struct.unpack_from(">II", self.data, loca + 4 * glyph)
-        else:
-            start, end = (2 * v for v in struct.unpack_from(">HH", self.data, loca + 2 * glyph))
-        return self.tables["glyf"] + start, end - start
-
-    def contours(self, glyph):
-        """The glyph's closed contours, each a list of (x, y, on_curve)."""
-        at, length = self.glyph_offset(glyph)
-        if length == 0:
-            return []
-        count = struct.unpack_from(">h", self.data, at)[0]
-        if count < 0:
-            return self.composite_contours(at + 10)
-        return self.simple_contours(at + 10, count)
-
-    def simple_contours(self, at, count):
-        data = self.data
-        ends = struct.unpack_from(f">{count}H", data, at)
-        points = ends[-1] + 1 if count else 0
-        at += 2 * count
-        at += 2 + struct.unpack_from(">H", data, at)[0]
-        flags = []
-        while len(flags) < points:
-            flag = data[at]
-            at += 1
-            repeat = 1
-            if flag & 8:
-                repeat += data[at]
-                at += 1
-            flags += [flag] * repeat
-        xs, at = self.coordinates(flags, at, 2, 16)
-        ys, _ = self.coordinates(flags, at, 4, 32)
-        contours, first = [], 0
-        for end in ends:
-            contours.append([(xs[i], ys[i], bool(flags[i] & 1)) for i in range(first, end + 1)])
-            first = end + 1
-        return contours
-
-    def coordinates(self, flags, at, short_bit, same_bit):
-        values, value = [], 0
-        for flag in flags:
-            if flag & short_bit:
-                step = self.data[at]
-                at += 1
-                value += step if flag & same_bit else -step
-            elif not flag & same_bit:
-                value += struct.unpack_from(">h", self.data, at)[0]
-                at += 2
-            values.append(value)
-        return values, at
-
-    def composite_contours(self, at):
-        """Parts placed by offsets; scaled parts do not occur in the faces
-        the game's text is drawn with."""
-        contours = []
-        while True:
-            flags, glyph = struct.unpack_from(">HH", self.data, at)
-            at += 4
-            if flags & 1:
-                dx, dy = struct.unpack_from(">hh", self.data, at)
-                at += 4
-            else:
-                dx, dy = struct.unpack_from(">bb", self.data, at)
-                at += 2
-            at += {0x8: 2, 0x40: 4, 0x80: 8}.get(flags & 0xC8, 0)
-            for contour in self.contours(glyph):
-                contours.append([(x + dx, y + dy, on) for x, y, on in contour])
-            if not flags & 0x20:
-                return contours
+            tables[tag] = offset
+        self.units_per_em = struct.unpack_from(">H", data, tables[b"head"] + 18)[0]
+        self.ascender, self.descender = struct.unpack_from(">hh", data, tables[b"hhea"] + 4)
+        self.win_ascent, self.win_descent = struct.unpack_from(">HH", data, tables[b"OS/2"] + 74)
 
 
-def flatten(contour, steps=6):
-    """The contour's quadratic curves as straight segments' end points."""
-    points = []
-    count = len(contour)
-    start = next((i for i, p in enumerate(contour) if p[2]), None)
-    if start is None:
-        a, b = contour[0], contour[1 % count]
-        contour = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, True)] + contour[1:] + [contour[0]]
-        count, start = len(contour), 0
-    ordered = contour[start:] + contour[:start]
-    current = ordered[0]
-    points.append(current[:2])
-    i = 1
-    while i <= count:
-        p = ordered[i % count]
-        if p[2]:
-            points.append(p[:2])
-            current = p
-            i += 1
-            continue
-        after = ordered[(i + 1) % count]
-        end = after if after[2] else ((p[0] + after[0]) / 2, (p[1] + after[1]) / 2, True)
-        for s in range(1, steps + 1):
-            t = s / steps
-            points.append(((1 - t) ** 2 * current[0] + 2 * (1 - t) * t * p[0] + t * t * end[0],
-                           (1 - t) ** 2 * current[1] + 2 * (1 - t) * t * p[1] + t * t * end[1]))
-        current = end
-        i += 1 if not after[2] else 2
-    return points
+class Bitmap(ctypes.Structure):
+    _fields_ = [("rows", ctypes.c_uint), ("width", ctypes.c_uint), ("pitch", ctypes.c_int),
+                ("buffer", ctypes.POINTER(ctypes.c_ubyte)), ("num_grays", ctypes.c_ushort),
+                ("pixel_mode", ctypes.c_ubyte), ("palette_mode", ctypes.c_ubyte),
+                ("palette", ctypes.c_void_p)]
+
+
+class GlyphSlot(ctypes.Structure):
+    """The head of FreeType's FT_GlyphSlotRec, as far as the bitmap's place."""
+    _fields_ = [("library", ctypes.c_void_p), ("face", ctypes.c_void_p),
+                ("next", ctypes.c_void_p), ("glyph_index", ctypes.c_uint),
+                ("generic", ctypes.c_void_p * 2), ("metrics", ctypes.c_long * 8),
+                ("linear_advances", ctypes.c_long * 2), ("advance", ctypes.c_long * 2),
+                ("format", ctypes.c_uint), ("bitmap", Bitmap), ("bitmap_left", ctypes.c_int),
+                ("bitmap_top", ctypes.c_int)]
+
+
+class FaceRecord(ctypes.Structure):
+    """The head of FreeType's FT_FaceRec, as far as its glyph slot."""
+    _fields_ = [("counts", ctypes.c_long * 5), ("names", ctypes.c_char_p * 2),
+                ("num_fixed_sizes", ctypes.c_int), ("available_sizes", ctypes.c_void_p),
+                ("num_charmaps", ctypes.c_int), ("charmaps", ctypes.c_void_p),
+                ("generic", ctypes.c_void_p * 2), ("bbox", ctypes.c_long * 4),
+                ("units_per_em", ctypes.c_ushort), ("metrics", ctypes.c_short * 7),
+                ("glyph", ctypes.POINTER(GlyphSlot))]
+
+
+LOAD_RENDER, LOAD_TARGET_MONO = 1 << 2, 2 << 16
+PIXEL_MODE_MONO = 1
+
+
+class FreeType:
+    """FreeType through its C interface: the library the face's hinting
+    is made for, with the classic interpreter, which hints both ways as
+    Windows does."""
+
+    def __init__(self):
+        self.lib = ctypes.CDLL(ctypes.util.find_library("freetype") or "libfreetype.so.6")
+        self.library = ctypes.c_void_p()
+        if self.lib.FT_Init_FreeType(ctypes.byref(self.library)) != 0:
+            raise RuntimeError("FreeType did not start")
+        version = ctypes.c_uint(35)
+        self.lib.FT_Property_Set(self.library, b"truetype", b"interpreter-version",
+                                 ctypes.byref(version))
+
+    def open(self, path, em):
+        face = ctypes.POINTER(FaceRecord)()
+        if self.lib.FT_New_Face(self.library, path.encode(), 0, ctypes.byref(face)) != 0:
+            raise RuntimeError(f"FreeType cannot open {path}")
+        size = ctypes.c_long(int(em * 64 + 0.5))
+        if self.lib.FT_Set_Char_Size(face, size, size, 72, 72) != 0:
+            raise RuntimeError(f"{path} has no size {em}")
+        return face
 
 
 class Glyph:
@@ -222,24 +134,31 @@ class Glyph:
 
 
 class Face:
-    """A font file drawn at the size the program draws it: `em` pixels to
-    the em, with the baseline `ascent` whole pixels below the text's top."""
+    """A font file drawn by FreeType at `em` pixels to the em, with the
+    baseline `ascent` whole pixels below the text's top and lines `cell`
+    pixels high; `mono` draws without grey levels, as GDI does by default."""
+
+    freetype = None
 
     def __init__(self, path, em, ascent, cell, mono=False):
-        self.font, self.em, self.ascent, self.cell = FontFile(path), em, ascent, cell
-        self.mono = mono
+        if Face.freetype is None:
+            Face.freetype = FreeType()
+        self.record = Face.freetype.open(path, em)
+        self.em, self.ascent, self.cell, self.mono = em, ascent, cell, mono
         self.glyphs = {}
 
     @classmethod
-    def for_cell(cls, path, cell, metrics="win", mono=False):
+    def for_cell(cls, path, cell, metrics="win", mono=False, whole_em=False):
         """The face at a cell height of `cell` pixels, as a GDI height asks
         for it: "win" takes the ascent and descent of the face's OS/2 table,
         as Windows does; "hhea" those of its horizontal header, as FreeType
-        does."""
-        font = FontFile(path)
+        does. `whole_em` rounds the size to whole pixels to the em."""
+        font = FontMetrics(path)
         ascent, descent = ((font.win_ascent, font.win_descent) if metrics == "win"
                            else (font.ascender, -font.descender))
         em = cell * font.units_per_em / (ascent + descent)
+        if whole_em:
+            em = int(em + 0.5)
         return cls(path, em, int(ascent * em / font.units_per_em + 0.5), cell, mono)
 
     def glyph(self, character):
@@ -248,43 +167,20 @@ class Face:
         return self.glyphs[character]
 
     def draw(self, character):
-        font = self.font
-        index = font.cmap.get(ord(character), 0)
-        scale = self.em / font.units_per_em
-        advance = int(font.advance(index) * scale + 0.5)
-        edges = []
-        for contour in font.contours(index):
-            points = [(x * scale, -y * scale) for x, y in flatten(contour)]
-            edges += [(a, b) for a, b in zip(points, points[1:] + points[:1]) if a[1] != b[1]]
-        if not edges:
-            return Glyph(0, 0, [], advance)
-        left = int(min(min(a[0], b[0]) for a, b in edges) // 1)
-        top = int(min(min(a[1], b[1]) for a, b in edges) // 1)
-        right = int(-(-max(max(a[0], b[0]) for a, b in edges) // 1))
-        bottom = int(-(-max(max(a[1], b[1]) for a, b in edges) // 1))
-        rows = [[coverage(edges, left + x, top + y) for x in range(right - left)]
-                for y in range(bottom - top)]
-        if self.mono:
-            rows = [[1.0 if v >= EDGE_COVERAGE else 0.0 for v in row] for row in rows]
-        return Glyph(left, top, rows, advance)
-
-
-def coverage(edges, px, py):
-    """The share of pixel (px, py) inside the outline, by the non-zero rule
-    at SUPERSAMPLE x SUPERSAMPLE points."""
-    inside = 0
-    for sy in range(SUPERSAMPLE):
-        y = py + (sy + 0.5) / SUPERSAMPLE
-        crossings = []
-        for (x0, y0), (x1, y1) in edges:
-            if (y0 <= y < y1) or (y1 <= y < y0):
-                crossings.append((x0 + (y - y0) * (x1 - x0) / (y1 - y0), 1 if y1 > y0 else -1))
-        crossings.sort()
-        for sx in range(SUPERSAMPLE):
-            x = px + (sx + 0.5) / SUPERSAMPLE
-            winding = sum(d for cx, d in crossings if cx < x)
-            inside += winding != 0
-    return inside / SUPERSAMPLE ** 2
+        lib = Face.freetype.lib
+        flags = LOAD_RENDER | (LOAD_TARGET_MONO if self.mono else 0)
+        if lib.FT_Load_Char(self.record, ord(character), flags) != 0:
+            raise RuntimeError(f"FreeType cannot draw {character!r}")
+        slot = self.record.contents.glyph.contents
+        bitmap = slot.bitmap
+        rows = []
+        for y in range(bitmap.rows):
+            line = bitmap.buffer[y * bitmap.pitch:y * bitmap.pitch + abs(bitmap.pitch)]
+            if bitmap.pixel_mode == PIXEL_MODE_MONO:
+                rows.append([float(line[x >> 3] >> (7 - (x & 7)) & 1) for x in range(bitmap.width)])
+            else:
+                rows.append([v / 255 for v in line[:bitmap.width]])
+        return Glyph(slot.bitmap_left, -slot.bitmap_top, rows, (slot.advance[0] + 32) >> 6)
 
 
 class InkBand:
@@ -392,17 +288,14 @@ def read_glyph(ink, face, alphabet, expected, pen, baseline):
         return Window(ink, pen + dx + min(glyph.left, 0),
                       pen + dx + max(glyph.advance, glyph.left + glyph.width()))
     cells = {dx: cell(dx) for dx in range(-SLACK, SLACK + 1)}
-    fit, shift, rise = max((cells[dx].likeness(glyph, pen + dx + glyph.left,
-                                               baseline + dy + glyph.top), dx, dy)
-                           for dx, dy in NEAR)
-
-    # Rivals are tried where the expected glyph fits best and a pixel to
-    # either side, since each outline has a place of its own.
-    def rival_fit(character):
+    def fit_of(character):
+        """(likeness, shift) of the character at its best place near the pen."""
         other = face.glyph(character)
-        return max(cells[shift].likeness(other, pen + shift + dx + other.left,
-                                         baseline + rise + other.top) for dx in (-1, 0, 1))
-    best, rival = max((rival_fit(c), c) for c in alphabet - {" ", expected})
+        return max((cells[dx].likeness(other, pen + dx + other.left, baseline + dy + other.top), dx)
+                   for dx, dy in NEAR)
+    fit, shift = fit_of(expected)
+    # Each rival is judged as the expected one is, in its own best place.
+    best, rival = max((fit_of(c)[0], c) for c in alphabet - {" ", expected})
     if best > fit:
         return rival, shift
     return (expected if fit >= MIN_LIKENESS else UNREADABLE), shift

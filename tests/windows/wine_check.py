@@ -3,8 +3,8 @@
 Xvfb of its own: first the D3DX subset's own checks; then the game, played
 as a user would from a fresh working directory holding bmp/: the window and
 its client area, the log byte for byte, the title screen, the countdown
-after Z, jumps, game over, a second instance refused, the close box ending
-the game with 0; last the display-mode switch to full screen and back in
+after Z, jumps, game over, each with its text read, a second instance
+refused, the close box ending the game with 0; last the display-mode switch to full screen and back in
 Wine's virtual desktop. A failure names its step; no Wine or X process is
 left behind either way. Between the two, eight starts at once, round after
 round, each round leaving one game running. A failed check keeps only its
@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 import game_model  # noqa: E402
 import screen_model  # noqa: E402
+import screen_text  # noqa: E402
 from headless_run import Script, inside, text_boxes, text_columns  # noqa: E402
 import real_window  # noqa: E402
 import simultaneous_start  # noqa: E402
@@ -134,12 +135,26 @@ def exe(check, name):
     return os.path.join(check.build, name)
 
 
+def wine_face():
+    """The face Wine's GDI draws the game's text with: IPAGothic, at the
+    10-pixel cell the program asks for, measured by the face's OS/2 table
+    as Windows measures it, in whole pixels to the em, without grey levels
+    (the program asks for the default quality)."""
+    path = subprocess.run(["fc-match", "--format=%{file}", "IPAGothic"], capture_output=True,
+                          text=True, check=True).stdout
+    return screen_text.Face.for_cell(path, 10, "win", mono=True, whole_em=True)
+
+
 class Expected:
     """The model's screen for a game state, in every tie variant."""
 
     def __init__(self, game, bitmaps):
+        self.game = game
         self.variants = [screen_model.render(game.course, game.lane, game.row, *bitmaps,
                                              earlier=tie) for tie in BOUNDARY_TIES]
+
+    def check_text(self, session, name, shot, face):
+        session.check_text(name, shot, self.game, self.variants, face)
 
     def text_in(self, shot, box):
         """Columns of the box where the shot has text over every variant."""
@@ -189,9 +204,11 @@ def check_log(session):
 def play_game(check, session):
     bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
     check.step = "plan the run on the game model"
+    face = wine_face()
     jumps, (fatal_key, fatal_game) = plan_jumps()
     title = Expected(game_after([()]), bitmaps)
     at_rest = Expected(game_after([(), (Z,)]), bitmaps)
+    running = Expected(real_window.running_game(), bitmaps)
     after = [(key, Expected(game, bitmaps)) for key, game in jumps]
     landed = Expected(fatal_game, bitmaps)
 
@@ -219,16 +236,19 @@ def play_game(check, session):
             raise StepFailed(f"status {second.returncode}")
 
         check.step = "the title screen"
-        session.wait_for(window, "title", title.shown_by)
+        shot = session.wait_for(window, "title", title.shown_by)
+        title.check_text(session, "title", shot, face)
         raise_faults(session)
 
         check.step = "the countdown after Z"
         ready_box = text_boxes(game_model.READY)[-1]
         first_title = session.capture(window, "title.bmp")
-        session.press_until(window, "z", "countdown", lambda shot: at_rest.shown_by(shot) and
-                            text_columns(shot, first_title, ready_box) != [])
-        session.wait_for(window, "run", lambda shot: at_rest.shown_by(shot) and
-                         at_rest.text_in(shot, ready_box) == [])
+        shot = session.press_until(window, "z", "countdown", lambda shot: at_rest.shown_by(shot)
+                                   and text_columns(shot, first_title, ready_box) != [])
+        at_rest.check_text(session, "countdown", shot, face)
+        shot = session.wait_for(window, "run", lambda shot: at_rest.shown_by(shot) and
+                                at_rest.text_in(shot, ready_box) == [])
+        running.check_text(session, "run", shot, face)
         raise_faults(session)
 
         before = at_rest
@@ -236,7 +256,8 @@ def play_game(check, session):
             check.step = f"jump {number} on {KEY_NAMES[key].upper()}"
             session.press_until(window, KEY_NAMES[key], f"jump-{number}",
                                 lambda shot, b=before: not b.shown_by(shot))
-            session.wait_for(window, f"after-jump-{number}", landing.shown_by)
+            shot = session.wait_for(window, f"after-jump-{number}", landing.shown_by)
+            landing.check_text(session, f"after jump {number}", shot, face)
             raise_faults(session)
             before = landing
 
@@ -244,8 +265,9 @@ def play_game(check, session):
         over_box = text_boxes(game_model.GAMEOVER)[-1]
         session.press_until(window, KEY_NAMES[fatal_key], "fatal-jump",
                             lambda shot: not before.shown_by(shot))
-        session.wait_for(window, "gameover", lambda shot: landed.shown_by(shot) and
-                         landed.text_in(shot, over_box) != [])
+        shot = session.wait_for(window, "gameover", lambda shot: landed.shown_by(shot) and
+                                landed.text_in(shot, over_box) != [])
+        landed.check_text(session, "game over", shot, face)
         raise_faults(session)
 
         check.step = "the close box"
