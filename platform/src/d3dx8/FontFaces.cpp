@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "d3dx8/FontConfiguration.h"
+
 namespace d3dx8 {
 namespace {
 
@@ -63,7 +65,7 @@ int CFontFaces::Open(const LOGFONTA& description) {
         description.lfHeight > LARGEST_SIZE || description.lfWidth < 0 ||
         description.lfWidth > LARGEST_SIZE)
         return -1;
-    if (!FcInit() || FT_Init_FreeType(&m_Library) != 0) return -1;
+    if (!UseFontConfiguration() || FT_Init_FreeType(&m_Library) != 0) return -1;
     // The classic interpreter snaps stems to whole pixels both ways: crisp
     // strokes at these small sizes instead of two half-lit columns.
     FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
