@@ -128,6 +128,55 @@ TEST_F(D3dPresentTest, ARemadeWindowSurfaceTakesTheNextFrame) {
     EXPECT_EQ(0x00ff00u, ScreenPixel(639, 479));
 }
 
+// The back buffer may live in the window's surface; a surface that SDL
+// frees and makes anew (each SDL_GetWindowSurface after a size change does)
+// takes none of the frame with it, and the next Present shows it whole.
+TEST_F(D3dPresentTest, AFrameDrawnBeforeTheSurfaceIsRemadeOutlivesIt) {
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    const D3DRECT middle = {300, 200, 340, 280};
+    m_pDevice->Clear(1, &middle, D3DCLEAR_TARGET, 0xff00ff00, 1.0f, 0);
+    for (const SDL_Point size : {SDL_Point{320, 240}, SDL_Point{640, 480}}) {
+        SDL_SetWindowSize(win32::SdlWindow(m_hWnd), size.x, size.y);
+        ASSERT_EQ(size.x, Screen()->w);
+        std::memset(Screen()->pixels, 0x55, std::size_t(Screen()->pitch) * Screen()->h);
+    }
+    EXPECT_EQ(0xffff0000u, d3dtest::TestDevice::PixelOf(m_pDevice, 0, 0));
+    EXPECT_EQ(0xff00ff00u, d3dtest::TestDevice::PixelOf(m_pDevice, 320, 240));
+    EXPECT_EQ(0xff0000ffu, d3dtest::TestDevice::PixelOf(m_pDevice, 639, 479));
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(0xff0000u, ScreenPixel(0, 0));
+    EXPECT_EQ(0x00ff00u, ScreenPixel(320, 240));
+    EXPECT_EQ(0x0000ffu, ScreenPixel(639, 479));
+}
+
+// What the screenshot reads: after each Present the render target holds the
+// frame just presented, and the window shows the same, frame after frame.
+TEST_F(D3dPresentTest, TheRenderTargetHoldsEachPresentedFrame) {
+    for (const D3DCOLOR colour : {0xff00ff00u, 0xff102030u, 0xffffffffu}) {
+        SCOPED_TRACE(colour);
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+        const D3DRECT corner = {0, 0, 8, 8};
+        m_pDevice->Clear(1, &corner, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0);
+        ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(0xffff0000u, d3dtest::TestDevice::PixelOf(m_pDevice, 7, 7));
+        EXPECT_EQ(colour, d3dtest::TestDevice::PixelOf(m_pDevice, 8, 8));
+        EXPECT_EQ(colour & 0xffffffu, ScreenPixel(639, 479));
+        EXPECT_EQ(0xff0000u, ScreenPixel(0, 0));
+    }
+}
+
+// The window goes (and SDL frees its surface) while the device lives on:
+// the back buffer keeps its frame and takes new ones, shown nowhere.
+TEST_F(D3dPresentTest, TheBackBufferOutlivesItsWindow) {
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(DestroyWindow(m_hWnd));
+    EXPECT_EQ(0xffff0000u, d3dtest::TestDevice::PixelOf(m_pDevice, 0, 0));
+    EXPECT_EQ(0xff0000ffu, d3dtest::TestDevice::PixelOf(m_pDevice, 639, 479));
+    m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff00ff00, 1.0f, 0);
+    EXPECT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(0xff00ff00u, d3dtest::TestDevice::PixelOf(m_pDevice, 639, 479));
+}
+
 TEST_F(D3dPresentTest, ScaledToAClientAreaOfAnotherSize) {
     SDL_SetWindowSize(win32::SdlWindow(m_hWnd), 1280, 480);
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));

@@ -53,6 +53,8 @@ protected:
     Canvas canvas;
 };
 
+// `name` in fontconfig's pattern syntax, where a dash starts the size: a
+// family with a dash in it is written with "\\-".
 std::string FontconfigFamily(const char* name) {
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(name));
     FcConfigSubstitute(nullptr, p, FcMatchPattern);
@@ -71,7 +73,7 @@ TEST(FontFaces, SystemIsTheSansSerifFaceWithItsOneSixteenPixelCell) {
     for (int height : {10, 0, 40, -30}) {
         d3dx8::CFontFaces faces;
         ASSERT_EQ(faces.Open(Description("System", height)), 0);
-        EXPECT_EQ(faces.FamilyName(), FontconfigFamily("sans-serif:scalable=true"));
+        EXPECT_EQ(faces.FamilyName(), FontconfigFamily("sans\\-serif:scalable=true"));
         EXPECT_EQ(faces.CellHeight(), 16) << height;
         EXPECT_GT(faces.Ascent(), 10);
         EXPECT_LT(faces.Ascent(), 16);

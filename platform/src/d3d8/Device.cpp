@@ -76,6 +76,7 @@ HRESULT CDevice::Create(IDirect3D8* pD3D, HWND hFocusWindow, const D3DPRESENT_PA
     }
     device->SetDefaultStates();
     if (!params.Windowed) win32::SetWindowFullScreen(device->Window(), true);
+    device->m_Binding.Bind(device->Window(), *device->m_pBackBuffer);
     *ppDevice = device;
     return D3D_OK;
 }
@@ -91,9 +92,9 @@ bool CDevice::MakeBuffers(const D3DPRESENT_PARAMETERS& params) {
                                  params.BackBufferFormat, LayoutOf(params.BackBufferFormat)->bytes,
                                  D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
     if (!m_pBackBuffer->HasPixels()) return false;
-    const FormatLayout& layout = *m_pBackBuffer->Layout();
-    FillRect(*m_pBackBuffer, 0, 0, LONG(params.BackBufferWidth), LONG(params.BackBufferHeight),
-             PackPixel(layout, 0xff000000u), layout.bytes);
+    // Written where the pixels are first reached: the window's surface when
+    // the back buffer is bound to it, so its own memory is never touched.
+    m_pBackBuffer->FillLater(PackPixel(*m_pBackBuffer->Layout(), 0xff000000u));
     if (params.EnableAutoDepthStencil) {
         m_pDepthBuffer =
             new CSurface(this, nullptr, params.BackBufferWidth, params.BackBufferHeight,
@@ -105,6 +106,7 @@ bool CDevice::MakeBuffers(const D3DPRESENT_PARAMETERS& params) {
 }
 
 void CDevice::ReleaseBuffers() {
+    m_Binding.Release();
     if (m_pBackBuffer) m_pBackBuffer->Release();
     if (m_pDepthBuffer) m_pDepthBuffer->Release();
     m_pBackBuffer = nullptr;
@@ -202,6 +204,7 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
     }
     SetDefaultStates();
     if (bool(wasWindowed) != bool(p->Windowed)) win32::SetWindowFullScreen(Window(), !p->Windowed);
+    m_Binding.Bind(Window(), *m_pBackBuffer);
     return D3D_OK;
 }
 
@@ -213,7 +216,11 @@ HRESULT CDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, con
     NotifyPresentedFrame(
         {bb.Bits(), bb.Pitch(), int(bb.Width()), int(bb.Height()), int(bb.Format())});
     const HWND window = hDestWindowOverride ? hDestWindowOverride : Window();
-    return PresentToWindow(window, bb, !m_Params.Windowed);
+    const HRESULT result = PresentToWindow(window, *m_pBackBuffer, !m_Params.Windowed);
+    // After a copy the window's surface holds the frame, so it can take the
+    // back buffer over (again, once a size change has remade it).
+    if (result == D3D_OK && window == Window()) m_Binding.Bind(window, *m_pBackBuffer);
+    return result;
 }
 
 HRESULT CDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,

@@ -6,6 +6,7 @@
 
 #include "d3d8/Rasterizer.h"
 #include "d3d8/Surface.h"
+#include "d3d8/WindowBinding.h"
 
 namespace d3d8 {
 
@@ -80,6 +81,7 @@ private:
     D3DPRESENT_PARAMETERS m_Params = {};
     CSurface* m_pBackBuffer = nullptr;
     CSurface* m_pDepthBuffer = nullptr;
+    CWindowBinding m_Binding;
     int m_LiveTextures = 0;
     int m_ForeignResources = 0;
     bool m_InScene = false;

@@ -69,6 +69,16 @@ int CopyPlainly(const SDL_Surface& source, SDL_Surface& screen) {
 
 }  // namespace
 
+bool TakesBytesAsTheyStand(const CSurface& backBuffer, const SDL_Surface& screen) {
+    if (screen.w != int(backBuffer.Width()) || screen.h != int(backBuffer.Height()) ||
+        SDL_MUSTLOCK(&screen))
+        return false;
+    SDL_PixelFormat* source = SDL_AllocFormat(SdlFormatOf(backBuffer.Format()));
+    const bool plain = source && CopiesPlainly(*source, *screen.format);
+    SDL_FreeFormat(source);
+    return plain;
+}
+
 SDL_Rect FitRect(int srcW, int srcH, int dstW, int dstH) {
     SDL_Rect r{0, 0, dstW, dstH};
     if (static_cast<long long>(dstW) * srcH > static_cast<long long>(dstH) * srcW) {
@@ -88,8 +98,11 @@ HRESULT PresentToWindow(HWND hWnd, const CSurface& backBuffer, bool keepAspect) 
     SDL_Surface* source = SourceView(backBuffer);
     if (!screen || !source) return D3DERR_DEVICELOST;
     const int w = source->w, h = source->h;
-    int result;
-    if (screen->w == w && screen->h == h && CopiesPlainly(*source->format, *screen->format)) {
+    int result = 0;
+    if (screen->pixels == backBuffer.Bits()) {
+        // Drawn in place (d3d8/WindowBinding.h).
+    } else if (screen->w == w && screen->h == h &&
+               CopiesPlainly(*source->format, *screen->format)) {
         result = CopyPlainly(*source, *screen);
     } else if (screen->w == w && screen->h == h) {
         result = SDL_BlitSurface(source, nullptr, screen, nullptr);

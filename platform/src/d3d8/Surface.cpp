@@ -1,5 +1,7 @@
 #include "d3d8/Surface.h"
 
+#include <cstring>
+
 namespace d3d8 {
 
 CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UINT height,
@@ -7,12 +9,27 @@ CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UI
     : m_pDevice(device), m_pContainer(container), m_Width(width), m_Height(height),
       m_Format(format), m_pLayout(LayoutOf(format)), m_BytesPerPixel(bytesPerPixel),
       m_Pitch(static_cast<int>(width) * bytesPerPixel), m_Usage(usage), m_Pool(pool),
-      m_pPixels(AllocatePixels(static_cast<std::size_t>(m_Pitch) * height)) {}
+      m_pPixels(AllocatePixels(static_cast<std::size_t>(m_Pitch) * height)),
+      m_pActive(m_pPixels.get()) {}
+
+// A pending fill stays pending: it reaches whichever memory is used next.
+void CSurface::UseOuterPixels(BYTE* pixels) {
+    if (!m_FillPending && pixels != m_pActive)
+        std::memcpy(pixels, m_pActive, static_cast<std::size_t>(m_Pitch) * m_Height);
+    m_pActive = pixels;
+}
+
+void CSurface::UseOwnPixels() {
+    if (m_pActive == m_pPixels.get()) return;
+    if (!m_FillPending)
+        std::memcpy(m_pPixels.get(), m_pActive, static_cast<std::size_t>(m_Pitch) * m_Height);
+    m_pActive = m_pPixels.get();
+}
 
 void CSurface::WritePendingFill() const {
     if (!m_FillPending) return;
     m_FillPending = false;
-    FillPixels(m_pPixels.get(), static_cast<std::size_t>(m_Width) * m_Height, m_PendingRaw,
+    FillPixels(m_pActive, static_cast<std::size_t>(m_Width) * m_Height, m_PendingRaw,
                m_BytesPerPixel);
 }
 
@@ -75,7 +92,7 @@ HRESULT CSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD
     WritePendingFill();
     m_Locked = true;
     pLockedRect->Pitch = m_Pitch;
-    pLockedRect->pBits = m_pPixels.get() + static_cast<std::size_t>(top) * m_Pitch +
+    pLockedRect->pBits = m_pActive + static_cast<std::size_t>(top) * m_Pitch +
                          static_cast<std::size_t>(left) * m_BytesPerPixel;
     return D3D_OK;
 }
@@ -86,8 +103,8 @@ HRESULT CSurface::UnlockRect() {
     if (m_pContainer && m_Format == D3DFMT_A8R8G8B8) {
         m_BinaryAlpha = true;
         for (UINT y = 0; y < m_Height && m_BinaryAlpha; ++y) {
-            const DWORD* row = reinterpret_cast<const DWORD*>(
-                m_pPixels.get() + static_cast<std::size_t>(y) * m_Pitch);
+            const DWORD* row =
+                reinterpret_cast<const DWORD*>(m_pActive + static_cast<std::size_t>(y) * m_Pitch);
             for (UINT x = 0; x < m_Width; ++x) {
                 const DWORD a = row[x] >> 24;
                 if (a != 0 && a != 255) {

@@ -23,12 +23,17 @@ public:
     // The pixels, with a fill noted by FillLater written first.
     BYTE* Bits() {
         WritePendingFill();
-        return m_pPixels.get();
+        return m_pActive;
     }
     const BYTE* Bits() const {
         WritePendingFill();
-        return m_pPixels.get();
+        return m_pActive;
     }
+    // From now on the pixels live in `pixels`, memory of this surface's size,
+    // pitch and format kept by someone else (a window's surface), which takes
+    // the pixels over; UseOwnPixels brings them back before that memory goes.
+    void UseOuterPixels(BYTE* pixels);
+    void UseOwnPixels();
     // Every pixel is to read as `raw` (2 or 4 bytes, as the surface stores
     // them); the fill is written only when the pixels are next reached,
     // through Bits or a lock, as drivers clear depth buffers lazily.
@@ -76,6 +81,8 @@ private:
     mutable bool m_FillPending = false;
     DWORD m_PendingRaw = 0;
     PixelBuffer m_pPixels;
+    // m_pPixels, or the memory UseOuterPixels lent.
+    BYTE* m_pActive;
 };
 
 }  // namespace d3d8

@@ -9,6 +9,7 @@
 #include "win32/AnsiText.h"
 #include "win32/LastError.h"
 #include "win32/MessageQueue.h"
+#include "win32/SurfaceWatch.h"
 #include "win32/WindowTable.h"
 
 namespace {
@@ -126,6 +127,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
     // Records never move, so the procedures cannot have invalidated `window`;
     // a DestroyWindow of theirs for this window was refused above.
+    win32::WindowSurfaceLost(window->sdl);
     SDL_DestroyWindow(window->sdl);
     win32::DropMessagesFor(hWnd);
     win32::RemoveWindow(hWnd);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "host/linux/FontConfiguration.h"
+
 namespace host {
 namespace {
 
@@ -27,7 +29,7 @@ FcPattern* PatternFor(const FontRequest& request) {
 // characters.
 std::vector<FontFile> FontFilesFor(const FontRequest& request) {
     std::vector<FontFile> files;
-    if (!FcInit()) return files;
+    if (!UseFontConfiguration()) return files;
     FcPattern* pattern = PatternFor(request);
     if (pattern == nullptr) return files;
     FcResult result = FcResultNoMatch;

@@ -1,0 +1,42 @@
+#include "win32/SurfaceWatch.h"
+
+#include <map>
+#include <utility>
+
+namespace win32 {
+namespace {
+
+std::map<SDL_Window*, std::pair<SurfaceLostHook, void*>>& Watchers() {
+    static std::map<SDL_Window*, std::pair<SurfaceLostHook, void*>> watchers;
+    return watchers;
+}
+
+// SDL marks the surface stale before it sends a size change, and frees it
+// only at the next SDL_GetWindowSurface; an event watch sees the event as it
+// is sent, whoever pumps the events.
+int OnEvent(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        WindowSurfaceLost(SDL_GetWindowFromID(event->window.windowID));
+    return 1;
+}
+
+}  // namespace
+
+void WatchWindowSurface(SDL_Window* window, SurfaceLostHook lost, void* context) {
+    static bool s_Watching = false;
+    if (!s_Watching) SDL_AddEventWatch(OnEvent, nullptr);
+    s_Watching = true;
+    Watchers()[window] = {lost, context};
+}
+
+void UnwatchWindowSurface(SDL_Window* window) { Watchers().erase(window); }
+
+void WindowSurfaceLost(SDL_Window* window) {
+    auto found = Watchers().find(window);
+    if (found == Watchers().end()) return;
+    const auto [lost, context] = found->second;
+    Watchers().erase(found);
+    lost(context);
+}
+
+}  // namespace win32
