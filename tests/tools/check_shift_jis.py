@@ -11,58 +11,18 @@ import re
 import shlex
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from cpp_literals import ordinary_literals  # noqa: E402
+
 FLAG = "-fexec-charset=CP932"
-RAW_START = re.compile(r'R"([^()\\ ]{0,16})\(')
-ENCODING_PREFIXES = ("u8", "u", "U", "L")
 UCN = re.compile(r"(?<!\\)(?:\\\\)*\\[uU]")
-
-
-def prefix(text, at):
-    """The identifier characters just before `at`: a literal's encoding prefix."""
-    start = at
-    while start and (text[start - 1].isalnum() or text[start - 1] == "_"):
-        start -= 1
-    return text[start:at]
-
-
-def literals(text):
-    """The ordinary string and character literals of C++ source text, whose
-    bytes the execution character set decides; comments and literals with an
-    encoding prefix (u8, u, U, L) left out."""
-    found, i = [], 0
-    while i < len(text):
-        if text.startswith("//", i):
-            end = text.find("\n", i)
-            i = len(text) if end < 0 else end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            i = len(text) if end < 0 else end + 2
-        elif (raw := RAW_START.match(text, i)) and prefix(text, i) in ("",) + ENCODING_PREFIXES:
-            close = ")" + raw.group(1) + '"'
-            end = text.find(close, raw.end())
-            end = len(text) if end < 0 else end
-            if prefix(text, i) == "":
-                found.append(text[raw.end():end])
-            i = end + len(close)
-        elif text[i] == "'" and i and text[i - 1].isdigit():
-            i += 1  # a digit separator
-        elif text[i] in "\"'":
-            quote, j = text[i], i + 1
-            while j < len(text) and text[j] != quote and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            if prefix(text, i) not in ENCODING_PREFIXES:
-                found.append(text[i + 1:j])
-            i = j + 1
-        else:
-            i += 1
-    return found
 
 
 def holds_foreign_text(path):
     """Text beyond ASCII, written as itself or as a universal character name."""
     with open(path, encoding="utf-8") as f:
         return any(not literal.isascii() or UCN.search(literal)
-                   for literal in literals(f.read()))
+                   for literal in ordinary_literals(f.read()))
 
 
 def main():

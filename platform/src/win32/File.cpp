@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "PlatformSeam.h"
+#include "host/AnonymousFile.h"
 #include "host/FailurePoints.h"
 #include "win32/KernelObjects.h"
 #include "win32/LastError.h"
@@ -27,7 +27,7 @@ ServedFile& Served() {
 // An anonymous in-memory file holding the served bytes, read from its start,
 // so ReadFile and CloseHandle treat it as any other file.
 int OpenServed(const ServedFile& served) {
-    int fd = memfd_create("served", MFD_CLOEXEC);
+    int fd = host::CreateAnonymousFile();
     if (fd < 0) return -1;
     size_t written = 0;
     while (written < served.size) {

@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "host/Turns.h"
+#include "win32/Activation.h"
 #include "win32/EventPump.h"
 #include "win32/LastError.h"
 #include "win32/WindowTable.h"
@@ -71,7 +73,9 @@ LRESULT CallWindow(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last, UINT removeMsg) {
     if (msg == nullptr) return FALSE;
     win32::PumpEvents();
-    return win32::TakeMessage(msg, hWnd, first, last, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+    if (win32::TakeMessage(msg, hWnd, first, last, (removeMsg & PM_REMOVE) != 0)) return TRUE;
+    if (win32::ActiveWindow() == nullptr) host::PolledIdle();
+    return FALSE;
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last) {

@@ -5,11 +5,10 @@
 
 #include <mmsystem.h>
 
-#include <errno.h>
-#include <sched.h>
 #include <time.h>
 
 #include "PlatformSeam.h"
+#include "host/Turns.h"
 
 namespace {
 
@@ -26,16 +25,6 @@ LONGLONG RealNow() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return LONGLONG(now.tv_sec) * REAL_FREQUENCY + now.tv_nsec;
-}
-
-void RealSleep(DWORD milliseconds) {
-    if (milliseconds == 0) {
-        sched_yield();
-        return;
-    }
-    timespec wait{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
 }
 
 }  // namespace
@@ -76,7 +65,7 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count) {
 
 void WINAPI Sleep(DWORD milliseconds) {
     if (!g_Virtual) {
-        RealSleep(milliseconds);
+        host::SleepFor(milliseconds);
         return;
     }
     // Virtual time passes instead; tests never wait.
