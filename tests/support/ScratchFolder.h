@@ -1,7 +1,8 @@
-// Scratch folders for tests: each made fresh under /tmp, private (mode 0700
-// and the test's own, as a runtime directory must be), and removed with all
-// it holds when the object goes. Tests running at the same time in other
-// processes therefore never share a file, a log or a lock.
+// Scratch folders for tests: each made fresh under $TMPDIR (when absolute,
+// else /tmp), private (mode 0700 and the test's own, as a runtime directory
+// must be), and removed with all it holds when the object goes. Tests
+// running at the same time in other processes therefore never share a file,
+// a log or a lock.
 #pragma once
 
 #include <stdlib.h>
@@ -13,9 +14,11 @@ namespace testsupport {
 
 class CScratchFolder {
 public:
-    // Named /tmp/tovak-`kind`-XXXXXX.
+    // Named tovak-`kind`-XXXXXX.
     explicit CScratchFolder(const std::string& kind = "test") {
-        std::string pattern = "/tmp/tovak-" + kind + "-XXXXXX";
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") +
+                              "/tovak-" + kind + "-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
     }
     ~CScratchFolder() {

@@ -152,12 +152,17 @@ int OpenMutexFile(LPCSTR name, bool create) {
 const off_t GATE_BYTE = 0;
 const off_t HELD_BYTE = 1;
 
-bool Lock(int fd, short type, off_t byte, bool wait) {
+struct flock OneByte(short type, off_t byte) {
     struct flock lock = {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = byte;
     lock.l_len = 1;
+    return lock;
+}
+
+bool Lock(int fd, short type, off_t byte, bool wait) {
+    struct flock lock = OneByte(type, byte);
     while (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0) {
         if (errno != EINTR) return false;
     }
@@ -166,11 +171,7 @@ bool Lock(int fd, short type, off_t byte, bool wait) {
 
 // True when some other handle, in any process, holds the mutex behind fd.
 bool IsHeld(int fd) {
-    struct flock probe = {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = HELD_BYTE;
-    probe.l_len = 1;
+    struct flock probe = OneByte(F_WRLCK, HELD_BYTE);
     return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Test programs leave nothing behind: each runs whole with TMPDIR naming a
+folder of this check's own, which must be empty again when it ends, child
+processes and all. The folder may be passed through by other users, as the
+tests that act as another user need.
+Usage: scratch_check.py TEST_PROGRAM..."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def leftovers(program):
+    scratch = tempfile.mkdtemp(prefix="tovak-scratch-check-")
+    os.chmod(scratch, 0o711)
+    try:
+        done = subprocess.run([program], env=dict(os.environ, TMPDIR=scratch),
+                              capture_output=True, text=True, timeout=600)
+        if done.returncode != 0:
+            return [f"{program} failed: {done.stdout[-1500:]}"]
+        return [f"{program} left {name}" for name in sorted(os.listdir(scratch))]
+    finally:
+        shutil.rmtree(scratch)
+
+
+def main():
+    faults = [fault for program in sys.argv[1:] for fault in leftovers(program)]
+    for fault in faults:
+        print("FAIL:", fault)
+    print("scratch folders: " + ("FAILED" if faults else "none left"))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
