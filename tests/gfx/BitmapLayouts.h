@@ -69,6 +69,27 @@ inline BitmapCase PaletteCase(const std::string& name, int width, int height, in
     return {name, layout, IndexInto(entries), ColorFrom(layout.palette, entries)};
 }
 
+// A 4 x 2 bitmap whose palette holds fewer entries than its bits can index:
+// row 0 takes the palette's entries, row 1 indices beyond them (the first
+// one past the palette and the largest the bits hold).
+struct ShortPaletteBitmap {
+    BmpLayout layout;
+    PixelValue value;
+    int entries;
+};
+
+inline ShortPaletteBitmap ShortPalette(int bits, int entries) {
+    const std::uint32_t largest = (1u << bits) - 1;
+    return {{.width = 4, .height = 2, .bits = bits, .palette = PaletteOf(entries)},
+            [entries, largest](int x, int y) {
+                return (std::uint32_t)(y == 0 ? x % entries : x % 2 ? largest : entries);
+            },
+            entries};
+}
+
+// The bit depths with a palette, each with one of fewer entries than it allows.
+const std::pair<int, int> SHORT_PALETTES[] = {{1, 1}, {4, 3}, {8, 5}, {8, 255}};
+
 const std::uint32_t BITFIELDS = 3;
 const std::vector<std::uint32_t> RGB555 = {0x7C00, 0x03E0, 0x001F};
 const std::vector<std::uint32_t> RGB565 = {0xF800, 0x07E0, 0x001F};

@@ -64,6 +64,24 @@ TEST_F(BmpTest, PaletteEntryBecomesOpaqueRgbAndIgnoresTheReservedByte) {
     EXPECT_EQ(0xFF302010u, m_Bmp.GetColor(0, 0));
 }
 
+// Entries the file's palette lacks are black, never the bytes behind the
+// palette nor entries of an earlier load.
+TEST_F(BmpTest, IndicesBeyondAShortPaletteAreBlack) {
+    for (const auto& [bits, entries] : SHORT_PALETTES) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(entries) + " entries");
+        const std::vector<std::uint32_t> white(256, 0xFFFFFF);
+        ASSERT_EQ(0, Load(MakeBmp8(4, 2, white, [](int, int) { return (std::uint8_t)0; })));
+        const ShortPaletteBitmap p = ShortPalette(bits, entries);
+        ASSERT_EQ(0, Load(MakeBmp(p.layout, p.value)));
+        EXPECT_EQ(entries, m_Bmp.m_PaletteCount);
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(0xFF000000u | (p.layout.palette[x % entries] & 0xFFFFFF),
+                      m_Bmp.GetColor(x, 0));
+            EXPECT_EQ(0xFF000000u, m_Bmp.GetColor(x, 1)) << "index " << p.value(x, 1);
+        }
+    }
+}
+
 TEST_F(BmpTest, RowPadBringsRowsToMultiplesOfFour) {
     const int cases[][2] = {{0, 0}, {1, 3}, {2, 2}, {3, 1}, {4, 0}, {15, 1}, {16, 0}, {301, 3}};
     for (const auto& c : cases) EXPECT_EQ(c[1], m_Bmp.GetRowPad(c[0])) << c[0];

@@ -177,6 +177,44 @@ TEST_F(D3dPresentTest, TheBackBufferOutlivesItsWindow) {
     EXPECT_EQ(0xff00ff00u, d3dtest::TestDevice::PixelOf(m_pDevice, 639, 479));
 }
 
+// A Reset to the very size and format it had, then a frame drawn as the game
+// draws one: the window, and the observer of presented frames, show that
+// frame and nothing of the one before. Twice, with the same drawing: the new
+// back buffer may sit where the old one was, and must still be shown.
+TEST_F(D3dPresentTest, ResetToTheSameModeShowsTheNextFrame) {
+    ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    DWORD observed[2] = {};
+    seam::ObservePresentedFrames([&](const seam::PresentedFrame& f) {
+        const auto* row = reinterpret_cast<const BYTE*>(f.pixels) + 100 * f.pitch;
+        std::memcpy(&observed[0], f.pixels, 4);
+        std::memcpy(&observed[1], row + 4 * 100, 4);
+    });
+    const DWORD backgrounds[] = {0xff00ff00, 0xff808000};
+    for (DWORD background : backgrounds) {
+        SCOPED_TRACE(testing::Message() << std::hex << background);
+        D3DPRESENT_PARAMETERS p = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
+        ASSERT_EQ(D3D_OK, m_pDevice->Reset(&p));
+        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        m_pDevice->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        m_pDevice->BeginScene();
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
+        d3dtest::SpriteVertex quad[4];
+        d3dtest::TestDevice::Sprite(quad, 110, 105, 0, 0, 20, 10, 0, 1, 1, 0xffffffff);
+        m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]);
+        m_pDevice->EndScene();
+        ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(background, observed[0]);
+        EXPECT_EQ(0xffffffffu, observed[1]);
+        const Uint32 shown = background & 0xffffff;
+        for (auto [x, y] : {std::pair{0, 0}, {319, 479}, {320, 0}, {639, 479}, {99, 100}})
+            EXPECT_EQ(shown, ScreenPixel(x, y)) << x << "," << y;
+        EXPECT_EQ(0xffffffu, ScreenPixel(100, 100));
+        EXPECT_EQ(0xffffffu, ScreenPixel(119, 109));
+    }
+    seam::ObservePresentedFrames(nullptr);
+}
+
 TEST_F(D3dPresentTest, ScaledToAClientAreaOfAnotherSize) {
     SDL_SetWindowSize(win32::SdlWindow(m_hWnd), 1280, 480);
     ASSERT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));

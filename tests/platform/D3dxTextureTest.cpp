@@ -127,6 +127,26 @@ TEST(D3dxTexture, PalettisedBitmapKeyedByItsPaletteColour) {
     EXPECT_EQ(0u, tex.At(1, 1) == 0 ? 1u : 0u);
 }
 
+// A palette shorter than the bits allow gives its own entries; a pixel
+// indexing past it makes the file unreadable, as SDL's reader has it.
+TEST(D3dxTexture, ShortPalettesGiveTheirEntriesAndNoIndexBeyond) {
+    TestDevice t;
+    for (const auto& [bits, entries] : testfiles::SHORT_PALETTES) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(entries) + " entries");
+        const testfiles::ShortPaletteBitmap p = testfiles::ShortPalette(bits, entries);
+        testfiles::BmpLayout firstRow = p.layout;
+        firstRow.height = 1;
+        Loaded inside;
+        Load(t, WriteTemp("short.bmp", testfiles::MakeBmp(firstRow, p.value)), 4, 4, 0, &inside);
+        ASSERT_EQ(D3D_OK, inside.hr);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(0xFF000000u | (p.layout.palette[x % entries] & 0xFFFFFF), inside.At(x, 0));
+        Loaded beyond;
+        Load(t, WriteTemp("beyond.bmp", testfiles::MakeBmp(p.layout, p.value)), 4, 4, 0, &beyond);
+        EXPECT_EQ(D3DXERR_INVALIDDATA, beyond.hr);
+    }
+}
+
 // A 32-bit pixel's fourth byte is alpha only where the header declares an
 // alpha mask; otherwise it is unused, and the pixel opaque.
 TEST(D3dxTexture, BitmapFourthByteIsAlphaOnlyUnderADeclaredMask) {

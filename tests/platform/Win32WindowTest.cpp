@@ -15,13 +15,14 @@ struct Received {
     HWND hWnd;
     UINT msg;
     WPARAM wParam;
+    LPARAM lParam;
 };
 
 std::vector<Received> g_Received;
 LRESULT g_CreateResult = 0;
 
 LRESULT CALLBACK RecordingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    g_Received.push_back({hWnd, msg, wParam});
+    g_Received.push_back({hWnd, msg, wParam, lParam});
     if (msg == WM_CREATE) return g_CreateResult;
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
@@ -271,6 +272,71 @@ TEST_F(Win32WindowTest, KeysBecomeKeyMessagesForTheActiveWindow) {
     EXPECT_EQ(g_Received[0].wParam, WPARAM('D'));
     EXPECT_EQ(g_Received[1].msg, UINT(WM_KEYUP));
     EXPECT_EQ(host::KeyScancodes()[SDL_SCANCODE_D], 0);
+}
+
+// A key pressed, repeated by the keyboard and released, for a key of each
+// kind: the virtual key, and every field of lParam as Windows fills it: a
+// repeat count of 1, the set-1 scan code, the extended bit, the key's
+// previous state (down for the repeat and the release) and the transition
+// (set on release).
+TEST_F(Win32WindowTest, KeyMessagesCarryTheKeysCodesAndStates) {
+    const LPARAM EXTENDED = LPARAM(1) << 24, WAS_DOWN = LPARAM(1) << 30, RELEASED = LPARAM(1) << 31;
+    struct Case {
+        SDL_Scancode key;
+        WPARAM virtualKey;
+        LPARAM scanCode;
+        bool extended;
+    } cases[] = {
+        {SDL_SCANCODE_0, '0', 0x0B, false},          {SDL_SCANCODE_5, '5', 0x06, false},
+        {SDL_SCANCODE_A, 'A', 0x1E, false},          {SDL_SCANCODE_Z, 'Z', 0x2C, false},
+        {SDL_SCANCODE_LEFT, 0x25, 0x4B, true},       {SDL_SCANCODE_UP, 0x26, 0x48, true},
+        {SDL_SCANCODE_RIGHT, 0x27, 0x4D, true},      {SDL_SCANCODE_DOWN, 0x28, 0x50, true},
+        {SDL_SCANCODE_RETURN, 0x0D, 0x1C, false},    {SDL_SCANCODE_ESCAPE, 0x1B, 0x01, false},
+        {SDL_SCANCODE_SPACE, 0x20, 0x39, false},     {SDL_SCANCODE_F1, 0x70, 0x3B, false},
+        {SDL_SCANCODE_F10, 0x79, 0x44, false},       {SDL_SCANCODE_F12, 0x7B, 0x58, false},
+        {SDL_SCANCODE_KP_0, 0x60, 0x52, false},      {SDL_SCANCODE_KP_7, 0x67, 0x47, false},
+        {SDL_SCANCODE_KP_9, 0x69, 0x49, false},      {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37, false},
+        {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E, false},   {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false},
+        {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x53, false}, {SDL_SCANCODE_KP_DIVIDE, 0x6F, 0x35, true},
+        {SDL_SCANCODE_KP_ENTER, 0x0D, 0x1C, true},
+    };
+    HWND hWnd = Make();
+    ShowWindow(hWnd, SW_SHOWDEFAULT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.key));
+        g_Received.clear();
+        seam::InjectKey(c.key, true);
+        seam::InjectKey(c.key, true);  // held: the keyboard repeats it
+        seam::InjectKey(c.key, false);
+        DispatchAll();
+        const LPARAM data = 1 | c.scanCode << 16 | (c.extended ? EXTENDED : 0);
+        const Received want[] = {{hWnd, WM_KEYDOWN, c.virtualKey, data},
+                                 {hWnd, WM_KEYDOWN, c.virtualKey, data | WAS_DOWN},
+                                 {hWnd, WM_KEYUP, c.virtualKey, data | WAS_DOWN | RELEASED}};
+        ASSERT_EQ(3u, g_Received.size());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(want[i].msg, g_Received[i].msg) << i;
+            EXPECT_EQ(want[i].wParam, g_Received[i].wParam) << i;
+            EXPECT_EQ(want[i].lParam, g_Received[i].lParam) << std::hex << i;
+        }
+    }
+}
+
+// A release whose press the window never saw (the keys were forgotten when
+// it lost the focus) still says that the key was down, as every WM_KEYUP does.
+TEST_F(Win32WindowTest, EveryReleaseSaysTheKeyWasDown) {
+    HWND hWnd = Make();
+    ShowWindow(hWnd, SW_SHOWDEFAULT);
+    seam::InjectKey(SDL_SCANCODE_S, true);
+    seam::InjectFocus(false);
+    seam::InjectFocus(true);
+    DispatchAll();
+    g_Received.clear();
+    seam::InjectKey(SDL_SCANCODE_S, false);
+    DispatchAll();
+    ASSERT_EQ(1u, g_Received.size());
+    EXPECT_EQ(UINT(WM_KEYUP), g_Received[0].msg);
+    EXPECT_EQ(LPARAM(1) << 30, g_Received[0].lParam & (LPARAM(1) << 30));
 }
 
 TEST_F(Win32WindowTest, CloseBoxAndAltF4EndInDestroy) {

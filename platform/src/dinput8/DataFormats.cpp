@@ -4,12 +4,12 @@
 #include <dinput.h>
 
 #include "dinput8/JoystickDevice.h"
-#include "dinput8/KeyCodes.h"
+#include "host/KeyCodes.h"
 
 namespace {
 
 using dinput8::CJoystickDevice;
-using dinput8::KEY_CODE_COUNT;
+using host::KEY_CODE_COUNT;
 
 struct KeyboardObjects {
     DIOBJECTDATAFORMAT objects[KEY_CODE_COUNT];

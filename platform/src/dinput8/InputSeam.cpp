@@ -9,7 +9,7 @@
 
 #include "dinput8/InputSeam.h"
 #include "dinput8/Joysticks.h"
-#include "dinput8/KeyCodes.h"
+#include "host/KeyCodes.h"
 #include "host/KeyState.h"
 #include "seam/HostSeam.h"
 #include "win32/EventPump.h"
@@ -46,7 +46,7 @@ int Result(int sdlResult) { return sdlResult == 0 ? 0 : -1; }
 const char INPUT_WINDOW_CLASS[] = "TovakInputSeam";
 
 bool AnyPositionDown(const Uint8* keys, int code) {
-    for (const dinput8::KeyMapping& key : dinput8::KeyMap()) {
+    for (const host::KeyMapping& key : host::KeyMap()) {
         if (key.code == code && keys[key.scancode]) return true;
     }
     return false;
@@ -72,15 +72,15 @@ HWND OpenInputWindow() {
     return hWnd;
 }
 
-int HoldKeys(const unsigned char state[dinput8::KEY_CODE_COUNT]) {
+int HoldKeys(const unsigned char state[host::KEY_CODE_COUNT]) {
     // Against the keys as the pump has them now, which a focus loss clears.
     win32::PumpEvents();
     const Uint8* keys = host::KeyScancodes();
-    for (const dinput8::KeyMapping& key : dinput8::KeyMap()) {
+    for (const host::KeyMapping& key : host::KeyMap()) {
         if (keys[key.scancode] && !(state[key.code] & 0x80)) InjectKey(key.scancode, false);
     }
     int skipped = 0;
-    for (int code = 0; code < dinput8::KEY_CODE_COUNT; ++code) {
+    for (int code = 0; code < host::KEY_CODE_COUNT; ++code) {
         if (!(state[code] & 0x80) || AnyPositionDown(keys, code)) continue;
         int scancode = ScancodeForKeyCode(code);
         if (scancode < 0) {
@@ -158,7 +158,7 @@ void ReplaceJoystickState(const void* state) { dinput8::ReplacedJoystickState() 
 int LiveInputObjects() { return dinput8::LiveObjects(); }
 
 int ScancodeForKeyCode(int code) {
-    const SDL_Scancode scancode = dinput8::ScancodeFor(code);
+    const SDL_Scancode scancode = host::ScancodeFor(code);
     return scancode == SDL_SCANCODE_UNKNOWN ? -1 : scancode;
 }
 

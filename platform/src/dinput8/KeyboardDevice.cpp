@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "dinput8/InputSeam.h"
-#include "dinput8/KeyCodes.h"
+#include "host/KeyCodes.h"
 #include "host/KeyState.h"
 
 namespace dinput8 {
 namespace {
+
+using host::KEY_CODE_COUNT;
+using host::KeyMap;
+using host::KeyMapping;
 
 const DeviceFailurePoints KEYBOARD_FAILURES = {
     seam::Fail::SET_DATA_FORMAT_KEYBOARD,
@@ -19,7 +23,7 @@ const DeviceFailurePoints KEYBOARD_FAILURES = {
 };
 
 const char* NameOfCode(BYTE code) {
-    const SDL_Scancode scancode = ScancodeFor(code);
+    const SDL_Scancode scancode = host::ScancodeFor(code);
     return scancode == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetScancodeName(scancode);
 }
 

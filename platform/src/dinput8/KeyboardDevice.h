@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dinput8/InputDevice.h"
-#include "dinput8/KeyCodes.h"
+#include "host/KeyCodes.h"
 
 namespace dinput8 {
 
@@ -25,7 +25,7 @@ protected:
 
 private:
     // The key codes that some key position produces, in ascending order.
-    BYTE m_Codes[KEY_CODE_COUNT];
+    BYTE m_Codes[host::KEY_CODE_COUNT];
     int m_CodeCount = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "host/Hooks.h"
 #include "host/Host.h"
+#include "host/KeyCodes.h"
 #include "host/KeyState.h"
 #include "seam/HostSeam.h"
 #include "win32/Activation.h"
@@ -26,13 +27,22 @@ const WPARAM VK_LEFT = 0x25;
 const WPARAM VK_UP = 0x26;
 const WPARAM VK_RIGHT = 0x27;
 const WPARAM VK_DOWN = 0x28;
+const WPARAM VK_NUMPAD0 = 0x60;
+const WPARAM VK_MULTIPLY = 0x6A;
+const WPARAM VK_ADD = 0x6B;
+const WPARAM VK_SUBTRACT = 0x6D;
+const WPARAM VK_DECIMAL = 0x6E;
+const WPARAM VK_DIVIDE = 0x6F;
 
 // The fields of a key message's lParam besides KF_ALTDOWN_BIT: the repeat
-// count in the low word, the scan code from bit 16, the key's previous state
-// and the transition (set on release).
+// count in the low word, the scan code from bit 16, the extended bit, the
+// key's previous state and the transition (set on release). Key codes are
+// the set-1 scan codes with bit 7 set for extended keys.
 const LPARAM REPEAT_COUNT_ONE = 1;
 const int SCAN_CODE_SHIFT = 16;
-const LPARAM SCAN_CODE_MASK = 0xFF;
+const BYTE SCAN_CODE_MASK = 0x7F;
+const BYTE EXTENDED_KEY_CODE = 0x80;
+const int EXTENDED_BIT = 24;
 const int PREVIOUS_STATE_BIT = 30;
 const int TRANSITION_BIT = 31;
 
@@ -47,11 +57,28 @@ win32::Window* EventWindow(Uint32 windowId) {
     return windowId == NEWEST_WINDOW ? win32::NewestWindow() : win32::FindWindowBySdlId(windowId);
 }
 
+// The keypad as it types with Num Lock on; 0 for other keys.
+WPARAM KeypadVirtualKey(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return VK_NUMPAD0 + 1 + (scancode - SDL_SCANCODE_KP_1);
+    switch (scancode) {
+        case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+        case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+        case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+        case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+        case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+        case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+        case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+        default: return 0;
+    }
+}
+
 WPARAM VirtualKey(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
         return 'A' + (scancode - SDL_SCANCODE_A);
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
         return '1' + (scancode - SDL_SCANCODE_1);
+    if (const WPARAM keypad = KeypadVirtualKey(scancode)) return keypad;
     switch (scancode) {
         case SDL_SCANCODE_0: return '0';
         case SDL_SCANCODE_RETURN: return VK_RETURN;
@@ -71,6 +98,8 @@ WPARAM VirtualKey(SDL_Scancode scancode) {
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
         return VK_F1 + (scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
+        return VK_F1 + 12 + (scancode - SDL_SCANCODE_F13);
     return 0;
 }
 
@@ -79,10 +108,13 @@ bool AltHeld() {
     return keys[SDL_SCANCODE_LALT] != 0 || keys[SDL_SCANCODE_RALT] != 0;
 }
 
+// A release always follows the key's being down, seen or not.
 LPARAM KeyData(SDL_Scancode scancode, bool alt, bool wasDown, bool down) {
-    return REPEAT_COUNT_ONE | ((LPARAM(scancode) & SCAN_CODE_MASK) << SCAN_CODE_SHIFT) |
+    const BYTE code = host::CodeFor(scancode);
+    return REPEAT_COUNT_ONE | LPARAM(code & SCAN_CODE_MASK) << SCAN_CODE_SHIFT |
+           (code & EXTENDED_KEY_CODE ? LPARAM(1) << EXTENDED_BIT : 0) |
            (alt ? LPARAM(1) << KF_ALTDOWN_BIT : 0) |
-           (wasDown ? LPARAM(1) << PREVIOUS_STATE_BIT : 0) |
+           (wasDown || !down ? LPARAM(1) << PREVIOUS_STATE_BIT : 0) |
            (down ? 0 : LPARAM(1) << TRANSITION_BIT);
 }
 

@@ -1,8 +1,8 @@
-#include "dinput8/KeyCodes.h"
+#include "host/KeyCodes.h"
 
 #include <dinput.h>
 
-namespace dinput8 {
+namespace host {
 namespace {
 
 const KeyMapping KEY_MAP[] = {
@@ -164,4 +164,11 @@ SDL_Scancode ScancodeFor(int code) {
     return SDL_SCANCODE_UNKNOWN;
 }
 
-}  // namespace dinput8
+BYTE CodeFor(SDL_Scancode scancode) {
+    for (const KeyMapping& key : KEY_MAP) {
+        if (key.scancode == scancode) return key.code;
+    }
+    return 0;
+}
+
+}  // namespace host

@@ -1,5 +1,6 @@
 // The map from SDL scancodes (USB usage positions) to DirectInput key codes
-// (set-1 scan codes, extended keys with bit 7 set).
+// (set-1 scan codes, extended keys with bit 7 set): the keyboard device's
+// state and the scan codes of key messages alike.
 #pragma once
 
 #include <SDL.h>
@@ -8,7 +9,7 @@
 
 #include <windef.h>
 
-namespace dinput8 {
+namespace host {
 
 // Key codes are bytes: the keyboard's state holds one byte for each of them.
 const int KEY_CODE_COUNT = 256;
@@ -25,4 +26,7 @@ std::span<const KeyMapping> KeyMap();
 // The first key position that yields `code`, or SDL_SCANCODE_UNKNOWN.
 SDL_Scancode ScancodeFor(int code);
 
-}  // namespace dinput8
+// The key code of a key position, or 0 for a key that has none.
+BYTE CodeFor(SDL_Scancode scancode);
+
+}  // namespace host
