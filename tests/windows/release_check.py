@@ -160,15 +160,12 @@ def check_manifest(resources, version):
 
 
 def copy_of_sources(destination):
-    """The repository's files, committed or not (ignored ones aside), in
-    another folder."""
-    listed = subprocess.run(["git", "-C", ROOT, "ls-files", "-z", "--cached", "--others",
-                             "--exclude-standard"], capture_output=True, check=True, timeout=60)
-    for name in filter(None, listed.stdout.decode().split("\0")):
-        source = os.path.join(ROOT, name)
-        if os.path.isfile(source):
-            os.makedirs(os.path.join(destination, os.path.dirname(name)), exist_ok=True)
-            shutil.copy2(source, os.path.join(destination, name))
+    """The repository in another folder, without its build folders and git's own."""
+    def ignored(folder, names):
+        if os.path.samefile(folder, ROOT):
+            return [name for name in names if name.startswith(("build", ".git"))]
+        return []
+    shutil.copytree(ROOT, destination, ignore=ignored, symlinks=True)
 
 
 def check_second_build(release, work):
@@ -368,6 +365,10 @@ def main():
         failure = f"step '{step[0]}' failed: {type(error).__name__}: {error}"
     print(f"{time.monotonic() - started:.0f} s")
     if failure:
+        # Kept: the screenshots, the unpacked zip and the second build; not
+        # the Wine prefix (some 700 MB) nor the copy of the sources.
+        for bulky in ("prefix", "second copy"):
+            shutil.rmtree(os.path.join(work, bulky), ignore_errors=True)
         print(f"release: FAILED: {failure} (files kept in {work})")
         return 1
     shutil.rmtree(work)
