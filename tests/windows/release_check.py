@@ -324,17 +324,19 @@ def check_under_wine(release, xtool, work, step):
             step("the silent uninstall")
             uninstall(player, working_dir, shortcut)
         finally:
-            ended(player.wine)
+            left = ended(player.wine)
+    step("no process of the Wine prefix left running")
+    if left:
+        raise StepFailed(f"processes {left} of the Wine prefix were still running")
 
 
 def ended(wine):
-    """Ends the prefix's Wine; a fault if any of its processes had to be killed."""
+    """Ends the prefix's Wine and kills what is left of it; the processes killed."""
     wine.end_wine()
     left = wine.leftover_processes()
     for pid in left:
         os.kill(pid, signal.SIGKILL)
-    if left:
-        raise StepFailed(f"processes {left} of the Wine prefix were still running")
+    return left
 
 
 def main():
