@@ -17,13 +17,15 @@ using host::FontFile;
 const char32_t LATIN_A = U'A';
 const char32_t KANJI_SUN = U'\u65E5';
 
-// Fontconfig's best file for a pattern, as fc-match finds it.
+// Fontconfig's best file for a pattern, as fc-match finds it: under the
+// system's full configuration, whichever one the lookup made current.
 std::string MatchedFile(const char* name) {
+    static FcConfig* const s_SystemConfiguration = FcInitLoadConfigAndFonts();
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcConfigSubstitute(s_SystemConfiguration, p, FcMatchPattern);
     FcDefaultSubstitute(p);
     FcResult r;
-    FcPattern* m = FcFontMatch(nullptr, p, &r);
+    FcPattern* m = FcFontMatch(s_SystemConfiguration, p, &r);
     FcChar8* file = nullptr;
     FcPatternGetString(m, FC_FILE, 0, &file);
     std::string s = file != nullptr ? reinterpret_cast<const char*>(file) : "";
