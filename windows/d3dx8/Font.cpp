@@ -189,37 +189,41 @@ private:
         if (count == 0) return 0;
         if (format & DT_CALCRECT)
             return CTextPlan(m_DC, m_Faces, text, count, format & ~DT_CALCRECT).Measure(rect);
-        const STextKey key{{reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
-                           sizeof(Char) > 1,
-                           format,
-                           rect->right - rect->left,
-                           rect->bottom - rect->top};
-        if (!(format & DT_NOCLIP) && (key.roomWidth <= 0 || key.roomHeight <= 0)) return 0;
+        if (!(format & DT_NOCLIP) && (rect->right <= rect->left || rect->bottom <= rect->top))
+            return 0;
+        const STextKey key =
+            MakeKey({reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
+                    sizeof(Char) > 1, format, LaidOutWidth(format, rect->right - rect->left),
+                    LaidOutHeight(format, rect->bottom - rect->top));
         const STextLine* line = m_Lines.Find(key);
         if (line == nullptr) line = MakeLine(text, count, key);
         if (line == nullptr) return 0;
-        if (line->texture) DrawQuad(*line, rect->left + line->left, rect->top + line->top, colour);
+        if (line->texture) DrawLine(*line, *rect, format, colour);
         return line->textHeight;
     }
 
-    // GDI's drawing of the text in its room, as a new line: the texture
-    // covers the text's measured place, cut to the room unless DT_NOCLIP.
+    // The sides of the room the text's layout depends on; the line is kept
+    // without the others, so that it is found again when it moves.
+    static LONG LaidOutWidth(DWORD format, LONG width) {
+        return format & (DT_CENTER | DT_RIGHT | DT_WORDBREAK) ? width : 0;
+    }
+    static LONG LaidOutHeight(DWORD format, LONG height) {
+        return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? height : 0;
+    }
+
+    // GDI's drawing of the text, whole, at its place in the room: the room
+    // cuts it only as it is drawn.
     template <typename Char>
     const STextLine* MakeLine(const Char* text, INT count, const STextKey& key) {
-        CTextPlan plan(m_DC, m_Faces, text, count, key.format);
+        CTextPlan plan(m_DC, m_Faces, text, count, key.format | DT_NOCLIP);
         const RECT room = {0, 0, key.roomWidth, key.roomHeight};
-        RECT area = TextArea(&plan, room, key.format);
-        if (!(key.format & DT_NOCLIP) && !IntersectRect(&area, &area, &room)) SetRectEmpty(&area);
+        const RECT area = TextArea(&plan, room, key.format);
         STextLine line;
         line.left = area.left;
         line.top = area.top;
         line.width = area.right - area.left;
         line.height = area.bottom - area.top;
         RECT placed = {-area.left, -area.top, key.roomWidth - area.left, key.roomHeight - area.top};
-        if (line.width <= 0 || line.height <= 0) {
-            line.textHeight = plan.Measure(&placed);
-            return m_Lines.Keep(key, line);
-        }
         CCoverageBitmap bitmap(m_DC, line.width, line.height);
         if (!bitmap.Bits()) return nullptr;
         line.textHeight = plan.Draw(&placed);
@@ -248,16 +252,23 @@ private:
                 top + height + COVERAGE_MARGIN};
     }
 
-    // Texel centres on pixel centres: the quad's corners half a pixel up
-    // and left of the pixel grid.
-    void DrawQuad(const STextLine& line, LONG left, LONG top, D3DCOLOR colour) {
-        const float x0 = float(left) - 0.5f, y0 = float(top) - 0.5f;
-        const float x1 = x0 + float(line.width), y1 = y0 + float(line.height);
-        const float u1 = float(line.width) / float(line.textureWidth);
-        const float v1 = float(line.height) / float(line.textureHeight);
-        const STextVertex quad[4] = {{x0, y0, 0.0f, 1.0f, colour, 0.0f, 0.0f},
-                                     {x1, y0, 0.0f, 1.0f, colour, u1, 0.0f},
-                                     {x0, y1, 0.0f, 1.0f, colour, 0.0f, v1},
+    // The line's texture as one quad at its place in the room, cut to the
+    // room unless DT_NOCLIP. Texel centres on pixel centres: the quad's
+    // corners half a pixel up and left of the pixel grid.
+    void DrawLine(const STextLine& line, const RECT& room, DWORD format, D3DCOLOR colour) {
+        const RECT whole = {room.left + line.left, room.top + line.top,
+                            room.left + line.left + line.width, room.top + line.top + line.height};
+        RECT shown = whole;
+        if (!(format & DT_NOCLIP) && !IntersectRect(&shown, &whole, &room)) return;
+        const float x0 = float(shown.left) - 0.5f, y0 = float(shown.top) - 0.5f;
+        const float x1 = float(shown.right) - 0.5f, y1 = float(shown.bottom) - 0.5f;
+        const float u0 = float(shown.left - whole.left) / float(line.textureWidth);
+        const float u1 = float(shown.right - whole.left) / float(line.textureWidth);
+        const float v0 = float(shown.top - whole.top) / float(line.textureHeight);
+        const float v1 = float(shown.bottom - whole.top) / float(line.textureHeight);
+        const STextVertex quad[4] = {{x0, y0, 0.0f, 1.0f, colour, u0, v0},
+                                     {x1, y0, 0.0f, 1.0f, colour, u1, v0},
+                                     {x0, y1, 0.0f, 1.0f, colour, u0, v1},
                                      {x1, y1, 0.0f, 1.0f, colour, u1, v1}};
         const bool ownBegin = !m_Begun;
         if (ownBegin) Begin();
