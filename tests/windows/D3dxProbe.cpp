@@ -330,8 +330,8 @@ void CheckFont(IDirect3DDevice8* device) {
     device->SetTexture(0, nullptr);
     if (bound) bound->Release();
 
-    // Between Begin and End the line's texture stays bound: the same text
-    // again draws from the same texture, another text from another.
+    // Between Begin and End the line's texture stays bound: every line,
+    // the same text again or another, draws from the font's one texture.
     device->BeginScene();
     font->Begin();
     IDirect3DBaseTexture8* lines[3] = {};
@@ -343,8 +343,8 @@ void CheckFont(IDirect3DDevice8* device) {
     }
     font->End();
     device->EndScene();
-    Expect(lines[0] && lines[0] == lines[1] && lines[2] && lines[2] != lines[0],
-           "an unchanged line is drawn from its kept texture");
+    Expect(lines[0] && lines[0] == lines[1] && lines[2] == lines[0],
+           "every line is drawn from the font's one texture");
     font->Release();
 }
 
@@ -422,6 +422,9 @@ HFONT ReferenceFace(const LOGFONTA& asked, const char* text) {
     return nullptr;
 }
 
+#define TEN_WORDS "PRESS Z BUTTON READY? GAMEOVER HI SCORE TIME 60 1234 "
+const char LONG_LINE[] = TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS;
+
 struct STextCase {
     const char* name;
     const char* text;
@@ -439,6 +442,7 @@ const STextCase TEXT_CASES[] = {
     {"two lines", "HI 100\nTIME 60", {130, 20, SIDE, SIDE}, 0},
     {"clipped", "PRESS Z BUTTON", {150, 200, 190, 206}, 0},
     {"not clipped", "PRESS Z BUTTON", {150, 220, 190, 226}, DT_NOCLIP},
+    {"wider than the font's texture", LONG_LINE, {-1500, 236, SIDE, SIDE}, 0},
 };
 
 int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& reference) {
@@ -450,9 +454,69 @@ int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& refer
     return differing;
 }
 
+// The case drawn by the font against GDI's drawing of it, and measured.
+void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONTA& asked,
+                        const STextCase& c, const std::string& name) {
+    HFONT face = ReferenceFace(asked, c.text);
+    if (!face) return Expect(false, name.c_str(), "no face has the glyphs");
+    CGdiText reference(face);
+    const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
+    const std::vector<DWORD> expected = reference.Coverage();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    RECT rect = c.rect;
+    const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
+    device->EndScene();
+    const int lit = SIDE * SIDE - int(std::count(expected.begin(), expected.end(), 0));
+    const int differing = DiffersFrom(BackBuffer(device), expected);
+    Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, name.c_str(),
+           std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
+               " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
+               std::to_string(expectedHeight));
+
+    RECT measured = c.rect, gdiMeasured = c.rect;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, face);
+    const int gdiHeight = DrawTextA(dc, c.text, -1, &gdiMeasured, c.format | DT_CALCRECT);
+    DeleteDC(dc);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    const int measuredHeight =
+        font->DrawTextA(c.text, -1, &measured, c.format | DT_CALCRECT, 0xFFFFFFFF);
+    device->EndScene();
+    const std::vector<DWORD> after = BackBuffer(device);
+    Expect(measuredHeight == gdiHeight && EqualRect(&measured, &gdiMeasured) &&
+               std::count(after.begin(), after.end(), 0) == SIDE * SIDE,
+           (name + ", measured").c_str(),
+           std::to_string(measured.right) + "," + std::to_string(measured.bottom) + " for GDI's " +
+               std::to_string(gdiMeasured.right) + "," + std::to_string(gdiMeasured.bottom));
+    DeleteObject(face);
+}
+
+// Lines of 600 to 1000 pixels, each taking a row of the font's texture of
+// its own, so that 45 of them fill it while the font still keeps the lines
+// drawn before them.
+void FillTheFontsTexture(IDirect3DDevice8* device, ID3DXFont* font) {
+    std::string wide = "M";
+    RECT measured = {0, 0, 0, 0};
+    while (measured.right < 600) {
+        wide += 'M';
+        measured = {0, 0, 0, 0};
+        font->DrawTextA(wide.c_str(), -1, &measured, DT_CALCRECT, 0xFFFFFFFF);
+    }
+    device->BeginScene();
+    for (int i = 0; i < 45; ++i) {
+        const std::string text = std::to_string(i) + wide;
+        RECT rect = {0, 0, SIDE, SIDE};
+        font->DrawTextA(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+    }
+    device->EndScene();
+}
+
 // The font's text lies pixel for pixel where GDI draws it in the same face:
 // same glyphs, same place, same coverage; DT_CALCRECT measures as GDI does
-// and draws nothing.
+// and draws nothing. A line drawn again after the font's texture filled up
+// and started afresh is drawn as it was.
 void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
     for (auto [height, weight] : {std::pair{10, FW_NORMAL}, std::pair{17, FW_BOLD}}) {
         HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -464,47 +528,12 @@ void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
         D3DXCreateFont(device, gdi, &font);
         DeleteObject(gdi);
         if (!font) return Expect(false, "font made");
-        for (const STextCase& c : TEXT_CASES) {
-            const std::string name = std::string(c.name) + " at " + std::to_string(height);
-            HFONT face = ReferenceFace(asked, c.text);
-            if (!face) {
-                Expect(false, name.c_str(), "no face has the glyphs");
-                continue;
-            }
-            CGdiText reference(face);
-            const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
-            const std::vector<DWORD> expected = reference.Coverage();
-            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-            device->BeginScene();
-            RECT rect = c.rect;
-            const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
-            device->EndScene();
-            const int lit = SIDE * SIDE - int(std::count(expected.begin(), expected.end(), 0));
-            const int differing = DiffersFrom(BackBuffer(device), expected);
-            Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, name.c_str(),
-                   std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
-                       " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
-                       std::to_string(expectedHeight));
-
-            RECT measured = c.rect, gdiMeasured = c.rect;
-            HDC dc = CreateCompatibleDC(nullptr);
-            SelectObject(dc, face);
-            const int gdiHeight = DrawTextA(dc, c.text, -1, &gdiMeasured, c.format | DT_CALCRECT);
-            DeleteDC(dc);
-            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-            device->BeginScene();
-            const int measuredHeight =
-                font->DrawTextA(c.text, -1, &measured, c.format | DT_CALCRECT, 0xFFFFFFFF);
-            device->EndScene();
-            const std::vector<DWORD> after = BackBuffer(device);
-            Expect(measuredHeight == gdiHeight && EqualRect(&measured, &gdiMeasured) &&
-                       std::count(after.begin(), after.end(), 0) == SIDE * SIDE,
-                   (name + ", measured").c_str(),
-                   std::to_string(measured.right) + "," + std::to_string(measured.bottom) +
-                       " for GDI's " + std::to_string(gdiMeasured.right) + "," +
-                       std::to_string(gdiMeasured.bottom));
-            DeleteObject(face);
-        }
+        const std::string size = " at " + std::to_string(height);
+        for (const STextCase& c : TEXT_CASES)
+            ExpectAsGdiDrawsIt(device, font, asked, c, c.name + size);
+        FillTheFontsTexture(device, font);
+        ExpectAsGdiDrawsIt(device, font, asked, TEXT_CASES[0],
+                           TEXT_CASES[0].name + size + ", after the font's texture filled");
         font->Release();
     }
 }

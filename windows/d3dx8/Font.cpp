@@ -1,12 +1,14 @@
 // D3DXCreateFont and the font object: each text is drawn by GDI in white
 // into a DIB, in the faces that have its glyphs (TextPlan), its coverage
-// becomes the alpha of a texture, and the texture is drawn as one quad in the
-// text's colour. Lines are kept (TextLines), so an unchanged line costs no
-// GDI work and no allocation.
+// becomes the alpha of its place in the font's line atlas (LineAtlas), and
+// each line is drawn as one quad from it in the text's colour. Lines are
+// kept (TextLines), so an unchanged or moved line costs no GDI work and no
+// allocation, and a screen of lines draws from a single texture.
 #include <cstring>
 #include <cwchar>
 
 #include "FontFaces.h"
+#include "LineAtlas.h"
 #include "TextLines.h"
 #include "TextPlan.h"
 #include "TextStates.h"
@@ -84,26 +86,18 @@ DWORD CoverageTexel(DWORD pixel) {
     return coverage << 24 | COVERAGE_WHITE;
 }
 
-HRESULT CoverageTexture(IDirect3DDevice8* device, const DWORD* bits, STextLine* line) {
-    HRESULT result = device->CreateTexture(line->textureWidth, line->textureHeight, 1, 0,
-                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line->texture);
-    if (FAILED(result)) return result;
+// Copies the coverage of a width x height DIB into the texture at `at`.
+HRESULT WriteCoverage(IDirect3DTexture8* texture, POINT at, const DWORD* bits, LONG width,
+                      LONG height) {
+    RECT area = {at.x, at.y, at.x + width, at.y + height};
     D3DLOCKED_RECT locked;
-    result = line->texture->LockRect(0, &locked, nullptr, 0);
-    if (FAILED(result)) {
-        line->texture->Release();
-        line->texture = nullptr;
-        return result;
-    }
-    for (UINT y = 0; y < line->textureHeight; ++y) {
+    HRESULT result = texture->LockRect(0, &locked, &area, 0);
+    if (FAILED(result)) return result;
+    for (LONG y = 0; y < height; ++y) {
         DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-        for (UINT x = 0; x < line->textureWidth; ++x)
-            row[x] = LONG(x) < line->width && LONG(y) < line->height
-                         ? CoverageTexel(bits[size_t(y) * line->width + x])
-                         : 0;
+        for (LONG x = 0; x < width; ++x) row[x] = CoverageTexel(bits[size_t(y) * width + x]);
     }
-    line->texture->UnlockRect(0);
-    return D3D_OK;
+    return texture->UnlockRect(0);
 }
 
 class CFont final : public ID3DXFont {
@@ -169,6 +163,7 @@ public:
     }
     HRESULT WINAPI OnLostDevice() override {
         m_Lines.Clear();
+        m_Atlas.Release();
         return D3D_OK;
     }
     // The lines are made again as they are drawn.
@@ -177,6 +172,7 @@ public:
 private:
     ~CFont() {
         m_Lines.Clear();
+        m_Atlas.Release();
         if (m_DC) DeleteDC(m_DC);
         m_pDevice->Release();
     }
@@ -228,10 +224,36 @@ private:
         if (!bitmap.Bits()) return nullptr;
         line.textHeight = plan.Draw(&placed);
         GdiFlush();
-        line.textureWidth = PowerOfTwoAtLeast(line.width);
-        line.textureHeight = PowerOfTwoAtLeast(line.height);
-        if (FAILED(CoverageTexture(m_pDevice, bitmap.Bits(), &line))) return nullptr;
+        if (FAILED(PlaceLine(&line))) return nullptr;
+        if (FAILED(WriteCoverage(line.texture, {line.texelLeft, line.texelTop}, bitmap.Bits(),
+                                 line.width, line.height))) {
+            if (line.ownTexture) line.texture->Release();
+            return nullptr;
+        }
         return m_Lines.Keep(key, line);
+    }
+
+    // A place in the line atlas; when it is full, every line is made again
+    // as it is drawn. A line too big for it has a texture of its own.
+    HRESULT PlaceLine(STextLine* line) {
+        if (!CLineAtlas::Fits(line->width, line->height)) {
+            line->textureWidth = PowerOfTwoAtLeast(line->width);
+            line->textureHeight = PowerOfTwoAtLeast(line->height);
+            line->ownTexture = true;
+            return m_pDevice->CreateTexture(line->textureWidth, line->textureHeight, 1, 0,
+                                            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line->texture);
+        }
+        POINT at;
+        if (!m_Atlas.Place(m_pDevice, line->width, line->height, &at)) {
+            m_Lines.Clear();
+            m_Atlas.Empty();
+            if (!m_Atlas.Place(m_pDevice, line->width, line->height, &at)) return E_OUTOFMEMORY;
+        }
+        line->texture = m_Atlas.Texture();
+        line->textureWidth = line->textureHeight = CLineAtlas::SIDE;
+        line->texelLeft = at.x;
+        line->texelTop = at.y;
+        return D3D_OK;
     }
 
     // Where in the room the text lies, with a margin, as DrawText aligns it.
@@ -262,10 +284,11 @@ private:
         if (!(format & DT_NOCLIP) && !IntersectRect(&shown, &whole, &room)) return;
         const float x0 = float(shown.left) - 0.5f, y0 = float(shown.top) - 0.5f;
         const float x1 = float(shown.right) - 0.5f, y1 = float(shown.bottom) - 0.5f;
-        const float u0 = float(shown.left - whole.left) / float(line.textureWidth);
-        const float u1 = float(shown.right - whole.left) / float(line.textureWidth);
-        const float v0 = float(shown.top - whole.top) / float(line.textureHeight);
-        const float v1 = float(shown.bottom - whole.top) / float(line.textureHeight);
+        const LONG left = line.texelLeft - whole.left, top = line.texelTop - whole.top;
+        const float u0 = float(left + shown.left) / float(line.textureWidth);
+        const float u1 = float(left + shown.right) / float(line.textureWidth);
+        const float v0 = float(top + shown.top) / float(line.textureHeight);
+        const float v1 = float(top + shown.bottom) / float(line.textureHeight);
         const STextVertex quad[4] = {{x0, y0, 0.0f, 1.0f, colour, u0, v0},
                                      {x1, y0, 0.0f, 1.0f, colour, u1, v0},
                                      {x0, y1, 0.0f, 1.0f, colour, u0, v1},
@@ -285,6 +308,7 @@ private:
     bool m_Begun = false;
     CTextStates m_States;
     CTextLines m_Lines;
+    CLineAtlas m_Atlas;
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ const STextLine* CTextLines::Keep(const STextKey& key, const STextLine& line) {
     SEntry* oldest = &m_Entries[0];
     for (SEntry& entry : m_Entries)
         if (entry.lastUse < oldest->lastUse) oldest = &entry;
-    if (oldest->line.texture) oldest->line.texture->Release();
+    if (oldest->line.ownTexture) oldest->line.texture->Release();
     oldest->bytes.assign(key.bytes);
     oldest->wide = key.wide;
     oldest->format = key.format;
@@ -45,7 +45,7 @@ const STextLine* CTextLines::Keep(const STextKey& key, const STextLine& line) {
 
 void CTextLines::Clear() {
     for (SEntry& entry : m_Entries) {
-        if (entry.line.texture) entry.line.texture->Release();
+        if (entry.line.ownTexture) entry.line.texture->Release();
         entry = SEntry();
     }
 }

@@ -23,10 +23,13 @@ struct STextKey {
 STextKey MakeKey(std::string_view bytes, bool wide, DWORD format, LONG roomWidth, LONG roomHeight);
 
 struct STextLine {
-    IDirect3DTexture8* texture = nullptr;  // null: the text covers nothing
+    IDirect3DTexture8* texture = nullptr;  // the font's line atlas, or the line's own
+    bool ownTexture = false;
     UINT textureWidth = 0;
     UINT textureHeight = 0;
-    LONG left = 0;  // of the coverage in the room; it fills the texture's top left
+    LONG texelLeft = 0;  // where the coverage lies in the texture
+    LONG texelTop = 0;
+    LONG left = 0;  // of the coverage in the room
     LONG top = 0;
     LONG width = 0;
     LONG height = 0;
@@ -45,10 +48,10 @@ public:
 
     // The line made for this key, or null.
     const STextLine* Find(const STextKey& key);
-    // Keeps a new line for the key (taking its texture reference) in place
-    // of the one used longest ago.
+    // Keeps a new line for the key (taking its own texture's reference) in
+    // place of the one used longest ago.
     const STextLine* Keep(const STextKey& key, const STextLine& line);
-    // Lets go of every texture.
+    // Forgets every line, letting go of their own textures.
     void Clear();
 
 private:
