@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/d3dx/TextureContract.h"
+#include "tests/d3dx/Contract.h"
 #include "tests/support/D3dTestDevice.h"
 
 namespace {
@@ -26,6 +26,16 @@ TEST(D3dxContract, TextureFromFileKeepsEveryRule) {
     const d3dxcontract::SDevice device = {t.d3d, t.device, D3DFMT_X8R8G8B8, false,
                                           D3DX_MAX_TEXTURE_SIZE};
     d3dxcontract::RunTextureContract(device, ReportFailure);
+    ASSERT_EQ(0, chdir(previous));
+}
+
+TEST(D3dxContract, SaveSurfaceToFileKeepsEveryRule) {
+    d3dtest::TestDevice t;
+    ASSERT_NE(nullptr, t.device);
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(testing::TempDir().c_str()));
+    d3dxcontract::RunSaveSurfaceContract(t.device, ReportFailure);
     ASSERT_EQ(0, chdir(previous));
 }
 

@@ -1,9 +1,10 @@
 // The Windows D3DX 8 subset on the real Direct3D 8, started by wine_check.py
 // in a scratch working directory: textures from BMP and PNG files (placing,
-// colour key, mip chain, pools, errors), the font (drawing, the states it
-// gives back, its kept lines), the BMP screenshot, and Reset refused while
-// a default-pool texture lives. Prints every check that does not hold; the exit
-// status is their number.
+// colour key, mip chain, pools), the rules both builds keep (tests/d3dx),
+// the font (the states it gives back, its one texture, and its text against
+// GDI's drawing of the same face), and Reset refused while a default-pool
+// texture lives. Prints every check that does not hold; the exit status is
+// their number.
 #include <windows.h>
 #include <d3d8.h>
 #include <d3dx8.h>
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/d3dx/TextureContract.h"
+#include "tests/d3dx/Contract.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ bool WriteBytes(const char* path, const std::vector<BYTE>& bytes) {
     if (!f) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && written;
-}
-
-std::vector<BYTE> ReadBytes(const char* path) {
-    std::vector<BYTE> bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(BYTE(c));
-    std::fclose(f);
-    return bytes;
-}
-
-DWORD Read32(const std::vector<BYTE>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | DWORD(b[at + 3]) << 24;
 }
 
 // Image pixels, ARGB, top row first.
@@ -209,29 +196,6 @@ void CheckTextureFiles(IDirect3DDevice8* device) {
                target->GetLevelCount() == 4,
            "default-pool render-target texture", Hex(hr));
     if (target) target->Release();
-}
-
-void CheckTextureErrors(IDirect3DDevice8* device) {
-    WriteBytes("not-an-image.bmp", {'h', 'e', 'l', 'l', 'o'});
-    struct SCase {
-        const char* name;
-        const char* file;
-        DWORD filter;
-        D3DFORMAT format;
-        HRESULT expected;
-    };
-    const SCase cases[] = {
-        {"missing file", "missing.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
-        {"no image", "not-an-image.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
-    };
-    for (const SCase& c : cases) {
-        IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
-        const HRESULT hr =
-            Load(device, c.file, 4, D3DPOOL_MANAGED, 0, &texture, c.filter, c.format);
-        Expect(hr == c.expected && texture == nullptr, c.name, Hex(hr));
-    }
-    Expect(Load(device, "picture.bmp", 4, D3DPOOL_MANAGED, 0, nullptr) == D3DERR_INVALIDCALL,
-           "no out pointer");
 }
 
 const int SIDE = 256;
@@ -549,40 +513,7 @@ void CheckTextureContract(IDirect3D8* d3d, IDirect3DDevice8* device, D3DFORMAT a
                                           (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0,
                                           std::min(caps.MaxTextureWidth, caps.MaxTextureHeight)};
     d3dxcontract::RunTextureContract(tested, ReportContractFailure);
-}
-
-void CheckSaveSurface(IDirect3DDevice8* device) {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
-    D3DRECT corner = {0, 0, 2, 1};
-    device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFC0E0FF, 1.0f, 0);
-    IDirect3DSurface8* surface = nullptr;
-    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface);
-    if (!surface) return Expect(false, "back buffer");
-    RECT part = {1, 0, 5, 3};
-    Expect(D3DXSaveSurfaceToFileA("whole.bmp", D3DXIFF_BMP, surface, nullptr, nullptr) == D3D_OK &&
-               D3DXSaveSurfaceToFileA("part.bmp", D3DXIFF_BMP, surface, nullptr, &part) == D3D_OK,
-           "surface saved");
-    Expect(D3DXSaveSurfaceToFileA("x.png", D3DXIFF_PNG, surface, nullptr, nullptr) ==
-               D3DERR_INVALIDCALL,
-           "only BMP files");
-    surface->Release();
-    struct SFile {
-        const char* name;
-        DWORD width, height;
-    };
-    for (SFile f : {SFile{"whole.bmp", DWORD(SIDE), DWORD(SIDE)}, SFile{"part.bmp", 4, 3}}) {
-        const std::vector<BYTE> bmp = ReadBytes(f.name);
-        const DWORD stride = (f.width * 3 + 3) & ~3u;
-        const bool sized = bmp.size() == 54 + stride * f.height && Read32(bmp, 18) == f.width &&
-                           Read32(bmp, 22) == f.height && bmp[28] == 24;
-        Expect(sized, f.name, "a 24-bit bitmap of the surface's size");
-        if (!sized) continue;
-        // The top row is stored last: its first pixel is the lit corner.
-        const size_t topRow = 54 + stride * (f.height - 1);
-        Expect(bmp[topRow] == 0xFF && bmp[topRow + 1] == 0xE0 && bmp[topRow + 2] == 0xC0 &&
-                   bmp[54] == 0x80 && bmp[55] == 0x40 && bmp[56] == 0x20,
-               f.name, "pixels in blue, green, red order");
-    }
+    d3dxcontract::RunSaveSurfaceContract(device, ReportContractFailure);
 }
 
 // Reset is refused while a default-pool texture lives and goes through once
@@ -626,11 +557,9 @@ int main() {
         return 1;
     }
     CheckTextureFiles(device);
-    CheckTextureErrors(device);
     CheckTextureContract(d3d, device, mode.Format);
     CheckFont(device);
     CheckTextAsGdiDrawsIt(device);
-    CheckSaveSurface(device);
     CheckLiveTextureHoldsReset(device, &params);
     device->Release();
     d3d->Release();
