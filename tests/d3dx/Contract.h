@@ -1,6 +1,6 @@
-// The rules of D3DXCreateTextureFromFileExA and D3DXSaveSurfaceToFileA,
-// each as a row of cases, run by both builds' D3DX: natively against the
-// Linux stand-in (a GoogleTest suite) and under Wine against the Windows
+// The rules of D3DXCreateTextureFromFileExA, D3DXSaveSurfaceToFileA and
+// the font's DrawTextA that both builds keep, each as a row of cases, run by both builds' D3DX:
+// natively against the Linux stand-in (a GoogleTest suite) and under Wine against the Windows
 // subset (the D3DX probe).
 #pragma once
 
@@ -28,5 +28,6 @@ using FailureReport = void (*)(const std::string& check, const std::string& deta
 void RunTextureContract(const SDevice& device, FailureReport fail);
 // On the device's render target, which must be lockable.
 void RunSaveSurfaceContract(IDirect3DDevice8* device, FailureReport fail);
+void RunFontContract(IDirect3DDevice8* device, FailureReport fail);
 
 }  // namespace d3dxcontract

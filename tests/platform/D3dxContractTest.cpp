@@ -39,4 +39,10 @@ TEST(D3dxContract, SaveSurfaceToFileKeepsEveryRule) {
     ASSERT_EQ(0, chdir(previous));
 }
 
+TEST(D3dxContract, FontDrawTextKeepsEveryRule) {
+    d3dtest::TestDevice t;
+    ASSERT_NE(nullptr, t.device);
+    d3dxcontract::RunFontContract(t.device, ReportFailure);
+}
+
 }  // namespace

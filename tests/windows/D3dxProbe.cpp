@@ -514,6 +514,7 @@ void CheckTextureContract(IDirect3D8* d3d, IDirect3DDevice8* device, D3DFORMAT a
                                           std::min(caps.MaxTextureWidth, caps.MaxTextureHeight)};
     d3dxcontract::RunTextureContract(tested, ReportContractFailure);
     d3dxcontract::RunSaveSurfaceContract(device, ReportContractFailure);
+    d3dxcontract::RunFontContract(device, ReportContractFailure);
 }
 
 // Reset is refused while a default-pool texture lives and goes through once

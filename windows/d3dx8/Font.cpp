@@ -185,8 +185,6 @@ private:
         if (count == 0) return 0;
         if (format & DT_CALCRECT)
             return CTextPlan(m_DC, m_Faces, text, count, format & ~DT_CALCRECT).Measure(rect);
-        if (!(format & DT_NOCLIP) && (rect->right <= rect->left || rect->bottom <= rect->top))
-            return 0;
         const STextKey key =
             MakeKey({reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
                     sizeof(Char) > 1, format, LaidOutWidth(format, rect->right - rect->left),
