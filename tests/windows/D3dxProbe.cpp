@@ -335,6 +335,20 @@ public:
         GdiFlush();
         return height;
     }
+    // Each run in its face, side by side from `left` on the baseline `baseline`.
+    void DrawRuns(const std::vector<std::pair<HFONT, std::wstring>>& runs, int left, int baseline) {
+        std::memset(m_Bits, 0, SIDE * SIDE * sizeof(DWORD));
+        SetTextAlign(m_DC, TA_BASELINE | TA_LEFT);
+        for (const auto& [face, text] : runs) {
+            SelectObject(m_DC, face);
+            TextOutW(m_DC, left, baseline, text.c_str(), int(text.size()));
+            SIZE extent = {};
+            GetTextExtentPoint32W(m_DC, text.c_str(), int(text.size()), &extent);
+            left += extent.cx;
+        }
+        SetTextAlign(m_DC, TA_TOP | TA_LEFT);
+        GdiFlush();
+    }
     std::vector<DWORD> Coverage() const {
         std::vector<DWORD> pixels(static_cast<const DWORD*>(m_Bits),
                                   static_cast<const DWORD*>(m_Bits) + SIDE * SIDE);
@@ -351,14 +365,14 @@ private:
     void* m_Bits = nullptr;
 };
 
-bool HasGlyphs(HFONT font, const char* text) {
+bool HasGlyphs(HFONT font, const std::wstring& text) {
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, font);
-    std::string shown;
-    for (const char* c = text; *c; ++c)
-        if (*c != ' ' && *c != '\t' && *c != '\n') shown += *c;
+    std::wstring shown;
+    for (wchar_t c : text)
+        if (c != L' ' && c != L'\t' && c != L'\n') shown += c;
     std::vector<WORD> glyphs(shown.size());
-    const DWORD done = GetGlyphIndicesA(dc, shown.c_str(), int(shown.size()), glyphs.data(),
+    const DWORD done = GetGlyphIndicesW(dc, shown.c_str(), int(shown.size()), glyphs.data(),
                                         GGI_MARK_NONEXISTING_GLYPHS);
     DeleteDC(dc);
     return done == shown.size() &&
@@ -368,7 +382,7 @@ bool HasGlyphs(HFONT font, const char* text) {
 // The face the font is to draw the text in: the first of the face asked for,
 // the Japanese UI faces and the default GUI font's face, at the asked height
 // and weight, that has every glyph of it.
-HFONT ReferenceFace(const LOGFONTA& asked, const char* text) {
+HFONT ReferenceFace(const LOGFONTA& asked, const std::wstring& text) {
     LOGFONTA gui = {};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
     const std::pair<const char*, BYTE> faces[] = {
@@ -421,7 +435,7 @@ int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& refer
 // The case drawn by the font against GDI's drawing of it, and measured.
 void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONTA& asked,
                         const STextCase& c, const std::string& name) {
-    HFONT face = ReferenceFace(asked, c.text);
+    HFONT face = ReferenceFace(asked, std::wstring(c.text, c.text + std::strlen(c.text)));
     if (!face) return Expect(false, name.c_str(), "no face has the glyphs");
     CGdiText reference(face);
     const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
@@ -502,6 +516,58 @@ void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
     }
 }
 
+TEXTMETRICW Metrics(HFONT face) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, face);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    DeleteDC(dc);
+    return metrics;
+}
+
+// Text that no one face has whole: each run drawn in the first face that has
+// it, the runs side by side on one baseline, the line as high as the
+// highest ascent and the deepest descent make it.
+void CheckTextInSeveralFaces(IDirect3DDevice8* device) {
+    const std::wstring latin = L"HI ", japanese = L"\u5F97\u70B9";  // "HI " and a Japanese word
+    HFONT gdi = CreateFontA(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, "System");
+    LOGFONTA asked = {};
+    GetObjectA(gdi, sizeof asked, &asked);
+    ID3DXFont* font = nullptr;
+    D3DXCreateFont(device, gdi, &font);
+    DeleteObject(gdi);
+    HFONT latinFace = ReferenceFace(asked, latin), japaneseFace = ReferenceFace(asked, japanese);
+    HFONT whole = ReferenceFace(asked, latin + japanese);
+    if (!font || !latinFace || !japaneseFace) return Expect(false, "faces for two scripts");
+    // On a system with a face for both, the text is that face's alone.
+    if (whole) {
+        DeleteObject(latinFace);
+        DeleteObject(japaneseFace);
+        latinFace = japaneseFace = whole;
+    }
+    const TEXTMETRICW latinMetrics = Metrics(latinFace), japaneseMetrics = Metrics(japaneseFace);
+    const int ascent = std::max(latinMetrics.tmAscent, japaneseMetrics.tmAscent);
+    const int height = ascent + std::max(latinMetrics.tmDescent, japaneseMetrics.tmDescent);
+    CGdiText reference(latinFace);
+    reference.DrawRuns({{latinFace, latin}, {japaneseFace, japanese}}, 12, 30 + ascent);
+    const std::vector<DWORD> expected = reference.Coverage();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    RECT rect = {12, 30, SIDE, SIDE};
+    const std::wstring text = latin + japanese;
+    const int drawnHeight = font->DrawTextW(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+    device->EndScene();
+    const int differing = DiffersFrom(BackBuffer(device), expected);
+    Expect(differing == 0 && drawnHeight == height, "text in two faces",
+           std::to_string(differing) + " pixels differ; height " + std::to_string(drawnHeight) +
+               " for " + std::to_string(height) + (whole ? " (one face has both)" : ""));
+    font->Release();
+    DeleteObject(latinFace);
+    if (japaneseFace != latinFace) DeleteObject(japaneseFace);
+}
+
 void ReportContractFailure(const std::string& check, const std::string& detail) {
     Expect(false, check.c_str(), detail);
 }
@@ -561,6 +627,7 @@ int main() {
     CheckTextureContract(d3d, device, mode.Format);
     CheckFont(device);
     CheckTextAsGdiDrawsIt(device);
+    CheckTextInSeveralFaces(device);
     CheckLiveTextureHoldsReset(device, &params);
     device->Release();
     d3d->Release();
