@@ -1,4 +1,4 @@
-#include "tests/d3dx/TextureContract.h"
+#include "tests/d3dx/Contract.h"
 
 #include <iterator>
 #include <vector>

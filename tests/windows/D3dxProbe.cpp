@@ -1,9 +1,10 @@
 // The Windows D3DX 8 subset on the real Direct3D 8, started by wine_check.py
 // in a scratch working directory: textures from BMP and PNG files (placing,
-// colour key, mip chain, pools, errors), the font (drawing, the states it
-// gives back, its kept lines), the BMP screenshot, and Reset refused while
-// a default-pool texture lives. Prints every check that does not hold; the exit
-// status is their number.
+// colour key, mip chain, pools), the rules both builds keep (tests/d3dx),
+// the font (the states it gives back, its one texture, and its text against
+// GDI's drawing of the same face), and Reset refused while a default-pool
+// texture lives. Prints every check that does not hold; the exit status is
+// their number.
 #include <windows.h>
 #include <d3d8.h>
 #include <d3dx8.h>
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/d3dx/TextureContract.h"
+#include "tests/d3dx/Contract.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ bool WriteBytes(const char* path, const std::vector<BYTE>& bytes) {
     if (!f) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && written;
-}
-
-std::vector<BYTE> ReadBytes(const char* path) {
-    std::vector<BYTE> bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(BYTE(c));
-    std::fclose(f);
-    return bytes;
-}
-
-DWORD Read32(const std::vector<BYTE>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | DWORD(b[at + 3]) << 24;
 }
 
 // Image pixels, ARGB, top row first.
@@ -211,29 +198,6 @@ void CheckTextureFiles(IDirect3DDevice8* device) {
     if (target) target->Release();
 }
 
-void CheckTextureErrors(IDirect3DDevice8* device) {
-    WriteBytes("not-an-image.bmp", {'h', 'e', 'l', 'l', 'o'});
-    struct SCase {
-        const char* name;
-        const char* file;
-        DWORD filter;
-        D3DFORMAT format;
-        HRESULT expected;
-    };
-    const SCase cases[] = {
-        {"missing file", "missing.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
-        {"no image", "not-an-image.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
-    };
-    for (const SCase& c : cases) {
-        IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
-        const HRESULT hr =
-            Load(device, c.file, 4, D3DPOOL_MANAGED, 0, &texture, c.filter, c.format);
-        Expect(hr == c.expected && texture == nullptr, c.name, Hex(hr));
-    }
-    Expect(Load(device, "picture.bmp", 4, D3DPOOL_MANAGED, 0, nullptr) == D3DERR_INVALIDCALL,
-           "no out pointer");
-}
-
 const int SIDE = 256;
 
 // The back buffer's pixels, RGB, top row first.
@@ -330,8 +294,8 @@ void CheckFont(IDirect3DDevice8* device) {
     device->SetTexture(0, nullptr);
     if (bound) bound->Release();
 
-    // Between Begin and End the line's texture stays bound: the same text
-    // again draws from the same texture, another text from another.
+    // Between Begin and End the line's texture stays bound: every line,
+    // the same text again or another, draws from the font's one texture.
     device->BeginScene();
     font->Begin();
     IDirect3DBaseTexture8* lines[3] = {};
@@ -343,8 +307,8 @@ void CheckFont(IDirect3DDevice8* device) {
     }
     font->End();
     device->EndScene();
-    Expect(lines[0] && lines[0] == lines[1] && lines[2] && lines[2] != lines[0],
-           "an unchanged line is drawn from its kept texture");
+    Expect(lines[0] && lines[0] == lines[1] && lines[2] == lines[0],
+           "every line is drawn from the font's one texture");
     font->Release();
 }
 
@@ -371,6 +335,20 @@ public:
         GdiFlush();
         return height;
     }
+    // Each run in its face, side by side from `left` on the baseline `baseline`.
+    void DrawRuns(const std::vector<std::pair<HFONT, std::wstring>>& runs, int left, int baseline) {
+        std::memset(m_Bits, 0, SIDE * SIDE * sizeof(DWORD));
+        SetTextAlign(m_DC, TA_BASELINE | TA_LEFT);
+        for (const auto& [face, text] : runs) {
+            SelectObject(m_DC, face);
+            TextOutW(m_DC, left, baseline, text.c_str(), int(text.size()));
+            SIZE extent = {};
+            GetTextExtentPoint32W(m_DC, text.c_str(), int(text.size()), &extent);
+            left += extent.cx;
+        }
+        SetTextAlign(m_DC, TA_TOP | TA_LEFT);
+        GdiFlush();
+    }
     std::vector<DWORD> Coverage() const {
         std::vector<DWORD> pixels(static_cast<const DWORD*>(m_Bits),
                                   static_cast<const DWORD*>(m_Bits) + SIDE * SIDE);
@@ -387,14 +365,14 @@ private:
     void* m_Bits = nullptr;
 };
 
-bool HasGlyphs(HFONT font, const char* text) {
+bool HasGlyphs(HFONT font, const std::wstring& text) {
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, font);
-    std::string shown;
-    for (const char* c = text; *c; ++c)
-        if (*c != ' ' && *c != '\t' && *c != '\n') shown += *c;
+    std::wstring shown;
+    for (wchar_t c : text)
+        if (c != L' ' && c != L'\t' && c != L'\n') shown += c;
     std::vector<WORD> glyphs(shown.size());
-    const DWORD done = GetGlyphIndicesA(dc, shown.c_str(), int(shown.size()), glyphs.data(),
+    const DWORD done = GetGlyphIndicesW(dc, shown.c_str(), int(shown.size()), glyphs.data(),
                                         GGI_MARK_NONEXISTING_GLYPHS);
     DeleteDC(dc);
     return done == shown.size() &&
@@ -404,7 +382,7 @@ bool HasGlyphs(HFONT font, const char* text) {
 // The face the font is to draw the text in: the first of the face asked for,
 // the Japanese UI faces and the default GUI font's face, at the asked height
 // and weight, that has every glyph of it.
-HFONT ReferenceFace(const LOGFONTA& asked, const char* text) {
+HFONT ReferenceFace(const LOGFONTA& asked, const std::wstring& text) {
     LOGFONTA gui = {};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
     const std::pair<const char*, BYTE> faces[] = {
@@ -421,6 +399,9 @@ HFONT ReferenceFace(const LOGFONTA& asked, const char* text) {
     }
     return nullptr;
 }
+
+#define TEN_WORDS "PRESS Z BUTTON READY? GAMEOVER HI SCORE TIME 60 1234 "
+const char LONG_LINE[] = TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS;
 
 struct STextCase {
     const char* name;
@@ -439,6 +420,7 @@ const STextCase TEXT_CASES[] = {
     {"two lines", "HI 100\nTIME 60", {130, 20, SIDE, SIDE}, 0},
     {"clipped", "PRESS Z BUTTON", {150, 200, 190, 206}, 0},
     {"not clipped", "PRESS Z BUTTON", {150, 220, 190, 226}, DT_NOCLIP},
+    {"wider than the font's texture", LONG_LINE, {-1500, 236, SIDE, SIDE}, 0},
 };
 
 int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& reference) {
@@ -450,9 +432,69 @@ int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& refer
     return differing;
 }
 
+// The case drawn by the font against GDI's drawing of it, and measured.
+void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONTA& asked,
+                        const STextCase& c, const std::string& name) {
+    HFONT face = ReferenceFace(asked, std::wstring(c.text, c.text + std::strlen(c.text)));
+    if (!face) return Expect(false, name.c_str(), "no face has the glyphs");
+    CGdiText reference(face);
+    const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
+    const std::vector<DWORD> expected = reference.Coverage();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    RECT rect = c.rect;
+    const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
+    device->EndScene();
+    const int lit = SIDE * SIDE - int(std::count(expected.begin(), expected.end(), 0));
+    const int differing = DiffersFrom(BackBuffer(device), expected);
+    Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, name.c_str(),
+           std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
+               " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
+               std::to_string(expectedHeight));
+
+    RECT measured = c.rect, gdiMeasured = c.rect;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, face);
+    const int gdiHeight = DrawTextA(dc, c.text, -1, &gdiMeasured, c.format | DT_CALCRECT);
+    DeleteDC(dc);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    const int measuredHeight =
+        font->DrawTextA(c.text, -1, &measured, c.format | DT_CALCRECT, 0xFFFFFFFF);
+    device->EndScene();
+    const std::vector<DWORD> after = BackBuffer(device);
+    Expect(measuredHeight == gdiHeight && EqualRect(&measured, &gdiMeasured) &&
+               std::count(after.begin(), after.end(), 0) == SIDE * SIDE,
+           (name + ", measured").c_str(),
+           std::to_string(measured.right) + "," + std::to_string(measured.bottom) + " for GDI's " +
+               std::to_string(gdiMeasured.right) + "," + std::to_string(gdiMeasured.bottom));
+    DeleteObject(face);
+}
+
+// Lines of 600 to 1000 pixels, each taking a row of the font's texture of
+// its own, so that 45 of them fill it while the font still keeps the lines
+// drawn before them.
+void FillTheFontsTexture(IDirect3DDevice8* device, ID3DXFont* font) {
+    std::string wide = "M";
+    RECT measured = {0, 0, 0, 0};
+    while (measured.right < 600) {
+        wide += 'M';
+        measured = {0, 0, 0, 0};
+        font->DrawTextA(wide.c_str(), -1, &measured, DT_CALCRECT, 0xFFFFFFFF);
+    }
+    device->BeginScene();
+    for (int i = 0; i < 45; ++i) {
+        const std::string text = std::to_string(i) + wide;
+        RECT rect = {0, 0, SIDE, SIDE};
+        font->DrawTextA(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+    }
+    device->EndScene();
+}
+
 // The font's text lies pixel for pixel where GDI draws it in the same face:
 // same glyphs, same place, same coverage; DT_CALCRECT measures as GDI does
-// and draws nothing.
+// and draws nothing. A line drawn again after the font's texture filled up
+// and started afresh is drawn as it was.
 void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
     for (auto [height, weight] : {std::pair{10, FW_NORMAL}, std::pair{17, FW_BOLD}}) {
         HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -464,49 +506,66 @@ void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
         D3DXCreateFont(device, gdi, &font);
         DeleteObject(gdi);
         if (!font) return Expect(false, "font made");
-        for (const STextCase& c : TEXT_CASES) {
-            const std::string name = std::string(c.name) + " at " + std::to_string(height);
-            HFONT face = ReferenceFace(asked, c.text);
-            if (!face) {
-                Expect(false, name.c_str(), "no face has the glyphs");
-                continue;
-            }
-            CGdiText reference(face);
-            const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
-            const std::vector<DWORD> expected = reference.Coverage();
-            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-            device->BeginScene();
-            RECT rect = c.rect;
-            const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
-            device->EndScene();
-            const int lit = SIDE * SIDE - int(std::count(expected.begin(), expected.end(), 0));
-            const int differing = DiffersFrom(BackBuffer(device), expected);
-            Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, name.c_str(),
-                   std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
-                       " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
-                       std::to_string(expectedHeight));
-
-            RECT measured = c.rect, gdiMeasured = c.rect;
-            HDC dc = CreateCompatibleDC(nullptr);
-            SelectObject(dc, face);
-            const int gdiHeight = DrawTextA(dc, c.text, -1, &gdiMeasured, c.format | DT_CALCRECT);
-            DeleteDC(dc);
-            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-            device->BeginScene();
-            const int measuredHeight =
-                font->DrawTextA(c.text, -1, &measured, c.format | DT_CALCRECT, 0xFFFFFFFF);
-            device->EndScene();
-            const std::vector<DWORD> after = BackBuffer(device);
-            Expect(measuredHeight == gdiHeight && EqualRect(&measured, &gdiMeasured) &&
-                       std::count(after.begin(), after.end(), 0) == SIDE * SIDE,
-                   (name + ", measured").c_str(),
-                   std::to_string(measured.right) + "," + std::to_string(measured.bottom) +
-                       " for GDI's " + std::to_string(gdiMeasured.right) + "," +
-                       std::to_string(gdiMeasured.bottom));
-            DeleteObject(face);
-        }
+        const std::string size = " at " + std::to_string(height);
+        for (const STextCase& c : TEXT_CASES)
+            ExpectAsGdiDrawsIt(device, font, asked, c, c.name + size);
+        FillTheFontsTexture(device, font);
+        ExpectAsGdiDrawsIt(device, font, asked, TEXT_CASES[0],
+                           TEXT_CASES[0].name + size + ", after the font's texture filled");
         font->Release();
     }
+}
+
+TEXTMETRICW Metrics(HFONT face) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, face);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    DeleteDC(dc);
+    return metrics;
+}
+
+// Text that no one face has whole: each run drawn in the first face that has
+// it, the runs side by side on one baseline, the line as high as the
+// highest ascent and the deepest descent make it.
+void CheckTextInSeveralFaces(IDirect3DDevice8* device) {
+    const std::wstring latin = L"HI ", japanese = L"\u5F97\u70B9";  // "HI " and a Japanese word
+    HFONT gdi = CreateFontA(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, "System");
+    LOGFONTA asked = {};
+    GetObjectA(gdi, sizeof asked, &asked);
+    ID3DXFont* font = nullptr;
+    D3DXCreateFont(device, gdi, &font);
+    DeleteObject(gdi);
+    HFONT latinFace = ReferenceFace(asked, latin), japaneseFace = ReferenceFace(asked, japanese);
+    HFONT whole = ReferenceFace(asked, latin + japanese);
+    if (!font || !latinFace || !japaneseFace) return Expect(false, "faces for two scripts");
+    // On a system with a face for both, the text is that face's alone.
+    if (whole) {
+        DeleteObject(latinFace);
+        DeleteObject(japaneseFace);
+        latinFace = japaneseFace = whole;
+    }
+    const TEXTMETRICW latinMetrics = Metrics(latinFace), japaneseMetrics = Metrics(japaneseFace);
+    const int ascent = std::max(latinMetrics.tmAscent, japaneseMetrics.tmAscent);
+    const int height = ascent + std::max(latinMetrics.tmDescent, japaneseMetrics.tmDescent);
+    CGdiText reference(latinFace);
+    reference.DrawRuns({{latinFace, latin}, {japaneseFace, japanese}}, 12, 30 + ascent);
+    const std::vector<DWORD> expected = reference.Coverage();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    RECT rect = {12, 30, SIDE, SIDE};
+    const std::wstring text = latin + japanese;
+    const int drawnHeight = font->DrawTextW(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+    device->EndScene();
+    const int differing = DiffersFrom(BackBuffer(device), expected);
+    Expect(differing == 0 && drawnHeight == height, "text in two faces",
+           std::to_string(differing) + " pixels differ; height " + std::to_string(drawnHeight) +
+               " for " + std::to_string(height) + (whole ? " (one face has both)" : ""));
+    font->Release();
+    DeleteObject(latinFace);
+    if (japaneseFace != latinFace) DeleteObject(japaneseFace);
 }
 
 void ReportContractFailure(const std::string& check, const std::string& detail) {
@@ -520,40 +579,8 @@ void CheckTextureContract(IDirect3D8* d3d, IDirect3DDevice8* device, D3DFORMAT a
                                           (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0,
                                           std::min(caps.MaxTextureWidth, caps.MaxTextureHeight)};
     d3dxcontract::RunTextureContract(tested, ReportContractFailure);
-}
-
-void CheckSaveSurface(IDirect3DDevice8* device) {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
-    D3DRECT corner = {0, 0, 2, 1};
-    device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFC0E0FF, 1.0f, 0);
-    IDirect3DSurface8* surface = nullptr;
-    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface);
-    if (!surface) return Expect(false, "back buffer");
-    RECT part = {1, 0, 5, 3};
-    Expect(D3DXSaveSurfaceToFileA("whole.bmp", D3DXIFF_BMP, surface, nullptr, nullptr) == D3D_OK &&
-               D3DXSaveSurfaceToFileA("part.bmp", D3DXIFF_BMP, surface, nullptr, &part) == D3D_OK,
-           "surface saved");
-    Expect(D3DXSaveSurfaceToFileA("x.png", D3DXIFF_PNG, surface, nullptr, nullptr) ==
-               D3DERR_INVALIDCALL,
-           "only BMP files");
-    surface->Release();
-    struct SFile {
-        const char* name;
-        DWORD width, height;
-    };
-    for (SFile f : {SFile{"whole.bmp", DWORD(SIDE), DWORD(SIDE)}, SFile{"part.bmp", 4, 3}}) {
-        const std::vector<BYTE> bmp = ReadBytes(f.name);
-        const DWORD stride = (f.width * 3 + 3) & ~3u;
-        const bool sized = bmp.size() == 54 + stride * f.height && Read32(bmp, 18) == f.width &&
-                           Read32(bmp, 22) == f.height && bmp[28] == 24;
-        Expect(sized, f.name, "a 24-bit bitmap of the surface's size");
-        if (!sized) continue;
-        // The top row is stored last: its first pixel is the lit corner.
-        const size_t topRow = 54 + stride * (f.height - 1);
-        Expect(bmp[topRow] == 0xFF && bmp[topRow + 1] == 0xE0 && bmp[topRow + 2] == 0xC0 &&
-                   bmp[54] == 0x80 && bmp[55] == 0x40 && bmp[56] == 0x20,
-               f.name, "pixels in blue, green, red order");
-    }
+    d3dxcontract::RunSaveSurfaceContract(device, ReportContractFailure);
+    d3dxcontract::RunFontContract(device, ReportContractFailure);
 }
 
 // Reset is refused while a default-pool texture lives and goes through once
@@ -597,11 +624,10 @@ int main() {
         return 1;
     }
     CheckTextureFiles(device);
-    CheckTextureErrors(device);
     CheckTextureContract(d3d, device, mode.Format);
     CheckFont(device);
     CheckTextAsGdiDrawsIt(device);
-    CheckSaveSurface(device);
+    CheckTextInSeveralFaces(device);
     CheckLiveTextureHoldsReset(device, &params);
     device->Release();
     d3d->Release();

@@ -1,6 +1,7 @@
-// The rules of D3DXCreateTextureFromFileExA, each as a row of cases, run by
-// both builds' D3DX: natively against the Linux stand-in (a GoogleTest
-// suite) and under Wine against the Windows subset (the D3DX probe).
+// The rules of D3DXCreateTextureFromFileExA, D3DXSaveSurfaceToFileA and
+// the font's DrawTextA that both builds keep, each as a row of cases, run by both builds' D3DX:
+// natively against the Linux stand-in (a GoogleTest suite) and under Wine against the Windows
+// subset (the D3DX probe).
 #pragma once
 
 #include <windows.h>
@@ -23,7 +24,10 @@ struct SDevice {
 // Called once for every check that does not hold.
 using FailureReport = void (*)(const std::string& check, const std::string& detail);
 
-// Writes its fixture files in the working directory and runs every case.
+// Each writes its files in the working directory and runs every case.
 void RunTextureContract(const SDevice& device, FailureReport fail);
+// On the device's render target, which must be lockable.
+void RunSaveSurfaceContract(IDirect3DDevice8* device, FailureReport fail);
+void RunFontContract(IDirect3DDevice8* device, FailureReport fail);
 
 }  // namespace d3dxcontract
