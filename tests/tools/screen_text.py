@@ -343,15 +343,16 @@ def check_text(ink, face, alphabet, x, y, text):
 
 def check_line(shot, backgrounds, face, alphabet, x, y, texts):
     """Faults of the line against the first of its texts, or none when it
-    reads as one of them and starts where that one should. Each length of
-    text is read once; what it reads as is then checked in full."""
+    reads as one of them and starts where that one should. Texts with their
+    blanks in the same places are read once, as the first of them; what
+    that reads as is then checked in full."""
     texts = (texts,) if isinstance(texts, str) else tuple(texts)
     ink = InkBand(shot, backgrounds, y - BAND_MARGIN, y + face.cell + BAND_MARGIN)
     letters = alphabet.union(*texts)
-    first_faults, by_length = None, {}
+    first_faults, by_blanks = None, {}
     for text in texts:
-        by_length.setdefault(len(text), text)
-    for text in by_length.values():
+        by_blanks.setdefault(tuple(c == " " for c in text), text)
+    for text in by_blanks.values():
         faults, read = check_text(ink, face, letters, x, y, text)
         if faults and read != text and read in texts:
             faults, _ = check_text(ink, face, letters, x, y, read)
