@@ -207,12 +207,6 @@ class InkBand:
             least = min(least, (lit - under) / (765 - under) if under < 765 else 0.0)
         return least if least >= NO_INK else 0.0
 
-    def __call__(self, x, y):
-        y -= self.top
-        if 0 <= y < len(self.rows) and 0 <= x < self.width:
-            return self.rows[y][x]
-        return 0.0
-
     def soft_rows(self):
         """The rows the softened ink reaches: the band and one beyond."""
         return range(self.top - 1, self.bottom + 1)
@@ -295,6 +289,7 @@ def read_glyph(ink, face, alphabet, expected, pen, baseline):
         return Window(ink, pen + dx + min(glyph.left, 0),
                       pen + dx + max(glyph.advance, glyph.left + glyph.width()))
     cells = {dx: cell(dx) for dx in range(-SLACK, SLACK + 1)}
+
     def fit_of(character):
         """(likeness, shift) of the character at its best place near the pen."""
         other = face.glyph(character)
@@ -311,9 +306,16 @@ def read_glyph(ink, face, alphabet, expected, pen, baseline):
 
 
 def expected_edges(face, x, y, text):
-    first = face.glyph(text[0]).ink_box()
-    tops = [face.glyph(c).ink_box()[1] for c in text if face.glyph(c).ink_box()]
-    return x + first[0], y + face.ascent + min(tops)
+    """(left, top) of the ink of the text drawn from (x, y): its first
+    inked glyph's edge past the blanks before it, and the tallest top."""
+    pen, lefts, tops = x, [], []
+    for character in text:
+        box = face.glyph(character).ink_box()
+        if box:
+            lefts.append(pen + box[0])
+            tops.append(box[1])
+        pen += face.glyph(character).advance
+    return lefts[0], y + face.ascent + min(tops)
 
 
 def check_text(ink, face, alphabet, x, y, text):
