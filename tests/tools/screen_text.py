@@ -29,11 +29,14 @@ EDGE_COVERAGE = 0.5
 NO_INK = 0.15
 # Every glyph of a line must be this like its expected outline (0 to 1).
 MIN_LIKENESS = 0.7
+# No rival can be more like the ink than the expected glyph drawn exactly.
+EXACT = 1 - 1e-9
 # How far a glyph may sit from where the previous one's advance puts it.
 SLACK = 2
 # Each line is read within its own cell and this many rows above and below.
 BAND_MARGIN = 2
 UNREADABLE = "#"
+SOFT_PAD = 16
 
 
 class FontMetrics:
@@ -192,7 +195,8 @@ class InkBand:
         self.top, self.bottom, self.width = top, bottom, len(shot[0])
         self.rows = [[self.share(shot, backgrounds, x, y) for x in range(self.width)]
                      if 0 <= y < len(shot) else [0.0] * self.width for y in range(top, bottom)]
-        self.softened = soften(self.rows)
+        # Room on both sides for windows that reach past the screen's edges.
+        self.softened = [[0.0] * SOFT_PAD + row + [0.0] * SOFT_PAD for row in soften(self.rows)]
 
     @staticmethod
     def share(shot, backgrounds, x, y):
@@ -203,18 +207,16 @@ class InkBand:
             least = min(least, (lit - under) / (765 - under) if under < 765 else 0.0)
         return least if least >= NO_INK else 0.0
 
-    def __call__(self, x, y):
-        y -= self.top
-        if 0 <= y < len(self.rows) and 0 <= x < self.width:
-            return self.rows[y][x]
-        return 0.0
+    def soft_rows(self):
+        """The rows the softened ink reaches: the band and one beyond."""
+        return range(self.top - 1, self.bottom + 1)
 
-    def soft(self, x, y):
-        """The softened ink at (x, y), a pixel beyond the band included."""
+    def soft_row(self, y, left, right):
+        """The softened ink of row y from column `left` up to `right`."""
         y -= self.top - 1
-        if 0 <= y < len(self.softened) and -1 <= x <= self.width:
-            return self.softened[y][x + 1]
-        return 0.0
+        if not 0 <= y < len(self.softened):
+            return [0.0] * (right - left)
+        return self.softened[y][left + 1 + SOFT_PAD:right + 1 + SOFT_PAD]
 
     def edges(self, left=0, right=None):
         """(left, top) of the pixels between the columns that ink covers at
@@ -249,23 +251,22 @@ class Window:
 
     def __init__(self, ink, left, right):
         self.ink, self.left, self.right = ink, left, right
-        self.total = sum(ink.soft(x, y) for y in range(ink.top - 1, ink.bottom + 1)
-                         for x in range(left, right))
+        self.total = sum(sum(ink.soft_row(y, left, right)) for y in ink.soft_rows())
 
     def likeness(self, glyph, left, top):
         """1 for the window's ink exactly the glyph at (left, top), 0 for
         nothing alike."""
-        soft, ink = glyph.soft(), self.ink
+        start = max(self.left, left - 1)
         difference, total, covered = 0.0, self.total, 0.0
-        for y, row in enumerate(soft):
-            for x, want in enumerate(row):
-                sx, sy = left - 1 + x, top - 1 + y
-                if not self.left <= sx < self.right:
-                    continue
-                got = ink.soft(sx, sy)
-                difference += abs(got - want)
-                covered += got
-                total += want
+        for y, row in enumerate(glyph.soft()):
+            end = min(self.right, left - 1 + len(row))
+            if end <= start:
+                break
+            wants = row[start - left + 1:end - left + 1]
+            gots = self.ink.soft_row(top - 1 + y, start, end)
+            total += sum(wants)
+            covered += sum(gots)
+            difference += sum(abs(got - want) for got, want in zip(gots, wants))
         difference += self.total - covered
         return 1 - difference / total if total else 1.0
 
@@ -288,12 +289,15 @@ def read_glyph(ink, face, alphabet, expected, pen, baseline):
         return Window(ink, pen + dx + min(glyph.left, 0),
                       pen + dx + max(glyph.advance, glyph.left + glyph.width()))
     cells = {dx: cell(dx) for dx in range(-SLACK, SLACK + 1)}
+
     def fit_of(character):
         """(likeness, shift) of the character at its best place near the pen."""
         other = face.glyph(character)
         return max((cells[dx].likeness(other, pen + dx + other.left, baseline + dy + other.top), dx)
                    for dx, dy in NEAR)
     fit, shift = fit_of(expected)
+    if fit >= EXACT:
+        return expected, shift
     # Each rival is judged as the expected one is, in its own best place.
     best, rival = max((fit_of(c)[0], c) for c in alphabet - {" ", expected})
     if best > fit:
@@ -302,9 +306,16 @@ def read_glyph(ink, face, alphabet, expected, pen, baseline):
 
 
 def expected_edges(face, x, y, text):
-    first = face.glyph(text[0]).ink_box()
-    tops = [face.glyph(c).ink_box()[1] for c in text if face.glyph(c).ink_box()]
-    return x + first[0], y + face.ascent + min(tops)
+    """(left, top) of the ink of the text drawn from (x, y): its first
+    inked glyph's edge past the blanks before it, and the tallest top."""
+    pen, lefts, tops = x, [], []
+    for character in text:
+        box = face.glyph(character).ink_box()
+        if box:
+            lefts.append(pen + box[0])
+            tops.append(box[1])
+        pen += face.glyph(character).advance
+    return lefts[0], y + face.ascent + min(tops)
 
 
 def check_text(ink, face, alphabet, x, y, text):
@@ -334,15 +345,16 @@ def check_text(ink, face, alphabet, x, y, text):
 
 def check_line(shot, backgrounds, face, alphabet, x, y, texts):
     """Faults of the line against the first of its texts, or none when it
-    reads as one of them and starts where that one should. Each length of
-    text is read once; what it reads as is then checked in full."""
+    reads as one of them and starts where that one should. Texts with their
+    blanks in the same places are read once, as the first of them; what
+    that reads as is then checked in full."""
     texts = (texts,) if isinstance(texts, str) else tuple(texts)
     ink = InkBand(shot, backgrounds, y - BAND_MARGIN, y + face.cell + BAND_MARGIN)
     letters = alphabet.union(*texts)
-    first_faults, by_length = None, {}
+    first_faults, by_blanks = None, {}
     for text in texts:
-        by_length.setdefault(len(text), text)
-    for text in by_length.values():
+        by_blanks.setdefault(tuple(c == " " for c in text), text)
+    for text in by_blanks.values():
         faults, read = check_text(ink, face, letters, x, y, text)
         if faults and read != text and read in texts:
             faults, _ = check_text(ink, face, letters, x, y, read)

@@ -4,11 +4,11 @@ Xvfb of its own: first the D3DX subset's own checks; then the game, played
 as a user would from a fresh working directory holding bmp/: the window and
 its client area, the log byte for byte, the title screen, the countdown
 after Z, jumps, game over, each with its text read, a second instance
-refused, the close box ending the game with 0; last the display-mode switch to full screen and back in
-Wine's virtual desktop. A failure names its step; no Wine or X process is
-left behind either way. Between the two, eight starts at once, round after
-round, each round leaving one game running. A failed check keeps only its
-logs and screenshots.
+refused, the close box ending the game with 0; last the display-mode switch
+to full screen and back in Wine's virtual desktop. Between the two, eight
+starts at once, round after round, each round leaving one game running. A
+failure names its step; no Wine or X process is left behind either way, and a
+failed check keeps only its logs and screenshots.
 Usage: wine_check.py BUILD_DIR TOVAK_XTOOL [ROUNDS_OF_STARTS_AT_ONCE]"""
 
 import copy
