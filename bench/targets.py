@@ -54,6 +54,27 @@ def row(figure, measured, reference, ratio, target, verdict):
     print(f"{figure:<44} {measured:>14} {reference:>22} {ratio:>7} {target:>14}  {verdict}")
 
 
+UNITS = {"cpu": (1, "us"), "server": (1, "us"), "ms": (1, "ms"), "peak": (1024, "MiB"),
+         "pss": (1024, "MiB")}
+
+
+def paired_row(figure, runs, a, b, key, limit=None):
+    """A row of `a` against `b` from runs taken in turns; a target when
+    `limit` is given."""
+    scale, unit = UNITS[key]
+    r = ratio(runs, a, b, key)
+    row(figure, f"{of(runs, a, key) / scale:.1f} {unit}",
+        f"{b} {of(runs, b, key) / scale:.1f} {unit}", f"{r:.2f}",
+        f"<= {limit:.2f}" if limit else "", met(r <= limit) if limit else "")
+
+
+def benchmark_row(figure, ours, reference, name, limit):
+    """A target row of two benchmarks' repetitions, in µs."""
+    r = ratio_of_repetitions(ours, reference)
+    row(figure, f"{median(ours):.1f} us", f"{name} {median(reference):.1f} us", f"{r:.3f}",
+        f"<= {limit:.3f}", met(r <= limit))
+
+
 def met(ok):
     return "met" if ok else "NOT MET"
 
@@ -99,44 +120,22 @@ def main():
 
     print(f"medians; ratios are medians of ratios within one run ({repetitions} repetitions)")
     row("figure", "measured", "reference", "ratio", "target", "")
-    r = ratio(window, "game", "peer", "cpu")
-    row("CPU per frame, real window, vs the peer", f"{of(window, 'game', 'cpu'):.1f} us",
-        f"peer {of(window, 'peer', 'cpu'):.1f} us", f"{r:.2f}", "<= 0.50", met(r <= 0.5))
-    row("  X server's CPU per frame beside each", f"{of(window, 'game', 'server'):.1f} us",
-        f"peer {of(window, 'peer', 'server'):.1f} us",
-        f"{ratio(window, 'game', 'peer', 'server'):.2f}", "", "")
-    r = ratio(start, "game", "peer", "ms")
-    row("start-up to first presented frame vs peer", f"{of(start, 'game', 'ms'):.1f} ms",
-        f"peer {of(start, 'peer', 'ms'):.1f} ms", f"{r:.2f}", "<= 1.00", met(r <= 1.0))
-    row("  the lean SDL2 window beside it", f"{of(start, 'lean', 'ms'):.1f} ms", "",
-        f"{ratio(start, 'lean', 'peer', 'ms'):.2f}", "", "")
-    r = ratio(start, "launcher", "program", "ms")
-    row("start-up, installed launcher vs program", f"{of(start, 'launcher', 'ms'):.1f} ms",
-        f"program {of(start, 'program', 'ms'):.1f} ms", f"{r:.2f}", "<= 1.10", met(r <= 1.1))
-    r = ratio(start, "game", "peer", "peak")
-    row("peak resident memory vs peer", f"{of(start, 'game', 'peak') / 1024:.1f} MiB",
-        f"peer {of(start, 'peer', 'peak') / 1024:.1f} MiB", f"{r:.2f}", "<= 1.00", met(r <= 1.0))
-    row("  proportional (PSS) vs peer", f"{of(start, 'game', 'pss') / 1024:.1f} MiB",
-        f"peer {of(start, 'peer', 'pss') / 1024:.1f} MiB",
-        f"{ratio(start, 'game', 'peer', 'pss'):.2f}", "", "")
-    row("  the lean SDL2 window's peak, PSS", f"{of(start, 'lean', 'peak') / 1024:.1f} MiB",
-        f"PSS {of(start, 'lean', 'pss') / 1024:.1f} MiB", "", "", "")
-    r = ratio_of_repetitions(ours, sdl)
-    row("raster scene vs peer's renderer (offscreen)", f"{median(ours):.1f} us",
-        f"SDL2 {median(sdl):.1f} us", f"{r:.3f}", "<= 0.200", met(r <= 0.2))
-    r = ratio_of_repetitions(many, sdl_many)
-    row("10,000 sprites of 32 x 32 vs SDL2 renderer", f"{median(many) / 1000:.2f} ms",
-        f"SDL2 {median(sdl_many) / 1000:.2f} ms", f"{r:.3f}", "<= 0.250", met(r <= 0.25))
+    paired_row("CPU per frame, real window, vs the peer", window, "game", "peer", "cpu", 0.5)
+    paired_row("  X server's CPU per frame beside each", window, "game", "peer", "server")
+    paired_row("start-up to first presented frame vs peer", start, "game", "peer", "ms", 1.0)
+    paired_row("  the lean SDL2 window beside it", start, "lean", "peer", "ms")
+    paired_row("start-up, installed launcher vs program", start, "launcher", "program", "ms", 1.1)
+    paired_row("peak resident memory vs peer", start, "game", "peer", "peak", 1.0)
+    paired_row("  proportional (PSS) vs peer", start, "game", "peer", "pss")
+    paired_row("  the lean SDL2 window's PSS vs peer", start, "lean", "peer", "pss")
+    benchmark_row("raster scene vs peer's renderer (offscreen)", ours, sdl, "SDL2", 0.2)
+    benchmark_row("10,000 sprites of 32 x 32 vs SDL2 renderer", many, sdl_many, "SDL2", 0.25)
     frame_ratio = float(frame["frame-to-bound"])
     row("busiest frame, offscreen, vs clear+copy", f"{float(frame['frame-median-us']):.1f} us",
         f"bound {float(frame['bound-median-us']):.1f} us", f"{frame_ratio:.2f}", "<= 2.00",
         met(frame_ratio <= 2.0))
-    r = ratio_of_repetitions(ours, bound)
-    row("raster scene vs its clear+copy bound", f"{median(ours):.1f} us",
-        f"bound {median(bound):.1f} us", f"{r:.2f}", "<= 1.40", met(r <= 1.4))
-    r = ratio_of_repetitions(text, ours)
-    row("game's text (4 lines) vs raster scene", f"{median(text):.1f} us",
-        f"scene {median(ours):.1f} us", f"{r:.3f}", "<= 0.080", met(r <= 0.08))
+    benchmark_row("raster scene vs its clear+copy bound", ours, bound, "bound", 1.4)
+    benchmark_row("game's text (4 lines) vs raster scene", text, ours, "scene", 0.08)
     row("text: heap allocations per frame", f"{text_allocations:.2f}", "", "", "0",
         met(text_allocations == 0))
     row("keyboard + two pads, one frame's polls", f"{median(polls):.2f} us",

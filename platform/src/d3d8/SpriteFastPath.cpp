@@ -47,22 +47,24 @@ inline void BlendPlainTexel(DWORD texel, DWORD* dst, DWORD fill, bool keepAlpha)
     *dst = keepAlpha ? out : fill | (out & 0x00ffffffu);
 }
 
-// Texels of alpha 0 or 255 only, as keyed images are: out[i] takes
-// texel[i * step] (step 1, or -1 for a mirrored sprite), made opaque with
-// `opaque`, where its alpha is 255, and keeps its own colour where it is 0.
-// That is the blend with SRCALPHA / INVSRCALPHA for such texels.
-typedef void (*SelectSpan)(DWORD* out, const DWORD* texel, int n, int step, DWORD opaque);
+// Texels of alpha 0 or 255 only, as keyed images are: on each of `rows`
+// rows, out[i] takes texel[i * step] (step 1, or -1 for a mirrored sprite),
+// made opaque with `opaque`, where its alpha is 255, and keeps its own colour
+// where it is 0. That is the blend with SRCALPHA / INVSRCALPHA for such
+// texels. Rows follow each other by `outPitch` and `texelPitch` DWORDs, so a
+// sprite's rows take one call.
+typedef void (*SelectSpan)(DWORD* out, std::ptrdiff_t outPitch, const DWORD* texel,
+                           std::ptrdiff_t texelPitch, int rows, int n, int step, DWORD opaque);
 
 template <typename Lanes, std::size_t... I>
 [[gnu::always_inline]] inline void Reverse(Lanes& v, std::index_sequence<I...>) {
     v = __builtin_shufflevector(v, v, (sizeof...(I) - 1 - I)...);
 }
 
-// The select, sizeof(Lanes) / 4 pixels at a time. Inlined into each
-// processor variant below, which compiles it for its own vector width.
+// The select of one row, sizeof(Lanes) / 4 pixels at a time.
 template <typename Lanes>
-[[gnu::always_inline]] inline void SelectSpanIn(DWORD* out, const DWORD* texel, int n, int step,
-                                                DWORD opaque) {
+[[gnu::always_inline]] inline void SelectRowIn(DWORD* out, const DWORD* texel, int n, int step,
+                                               DWORD opaque) {
     constexpr int LANES = sizeof(Lanes) / sizeof(DWORD);
     int i = 0;
     for (; i + LANES <= n; i += LANES) {
@@ -86,22 +88,36 @@ template <typename Lanes>
     }
 }
 
+// Every row of the select. Inlined into each processor variant below, which
+// compiles it for its own vector width.
+template <typename Lanes>
+[[gnu::always_inline]] inline void SelectSpanIn(DWORD* out, std::ptrdiff_t outPitch,
+                                                const DWORD* texel, std::ptrdiff_t texelPitch,
+                                                int rows, int n, int step, DWORD opaque) {
+    for (int row = 0; row < rows; ++row, out += outPitch, texel += texelPitch)
+        SelectRowIn<Lanes>(out, texel, n, step, opaque);
+}
+
 typedef DWORD Lanes128 __attribute__((vector_size(16)));
-void SelectSpan128(DWORD* out, const DWORD* texel, int n, int step, DWORD opaque) {
-    SelectSpanIn<Lanes128>(out, texel, n, step, opaque);
+void SelectSpan128(DWORD* out, std::ptrdiff_t outPitch, const DWORD* texel,
+                   std::ptrdiff_t texelPitch, int rows, int n, int step, DWORD opaque) {
+    SelectSpanIn<Lanes128>(out, outPitch, texel, texelPitch, rows, n, step, opaque);
 }
 bool Always() { return true; }
 
 #if defined(__x86_64__) || defined(__i386__)
 typedef DWORD Lanes256 __attribute__((vector_size(32)));
 typedef DWORD Lanes512 __attribute__((vector_size(64)));
-__attribute__((target("avx2"))) void SelectSpan256(DWORD* out, const DWORD* texel, int n, int step,
-                                                   DWORD opaque) {
-    SelectSpanIn<Lanes256>(out, texel, n, step, opaque);
+__attribute__((target("avx2"))) void SelectSpan256(DWORD* out, std::ptrdiff_t outPitch,
+                                                   const DWORD* texel, std::ptrdiff_t texelPitch,
+                                                   int rows, int n, int step, DWORD opaque) {
+    SelectSpanIn<Lanes256>(out, outPitch, texel, texelPitch, rows, n, step, opaque);
 }
-__attribute__((target("avx512f,avx512bw"))) void SelectSpan512(DWORD* out, const DWORD* texel,
+__attribute__((target("avx512f,avx512bw"))) void SelectSpan512(DWORD* out, std::ptrdiff_t outPitch,
+                                                               const DWORD* texel,
+                                                               std::ptrdiff_t texelPitch, int rows,
                                                                int n, int step, DWORD opaque) {
-    SelectSpanIn<Lanes512>(out, texel, n, step, opaque);
+    SelectSpanIn<Lanes512>(out, outPitch, texel, texelPitch, rows, n, step, opaque);
 }
 bool HasAvx2() {
     __builtin_cpu_init();
@@ -155,35 +171,52 @@ void WriteSpan(const DrawContext& ctx, const Fragment& base, int y, int x0, int 
 // A plain sprite's fragment: opaque white, no depth test.
 const Fragment PLAIN_FRAGMENT{0, 0, {255, 255, 255, 255}, 0};
 
-void PlainAlphaSpan(const DrawContext& ctx, SelectSpan select, int y, int x0, int x1,
-                    std::int64_t s0, int ds, std::int64_t t) {
+// The rectangle of a plain sprite: rows y0..y1 from texel row t0 stepping
+// by dt, pixels x0..x1 from texel s0 stepping by ds. The part whose texels
+// lie inside the texture is worked out once for the whole sprite; the
+// pixels outside it take the border or wrapped texel through the pixel
+// pipeline.
+void PlainAlphaRect(const DrawContext& ctx, SelectSpan select, int y0, int y1, std::int64_t t0,
+                    int dt, int x0, int x1, std::int64_t s0, int ds) {
     const RenderTarget& rt = ctx.target;
     const TextureView& tex = *ctx.texture;
-    DWORD* dst = reinterpret_cast<DWORD*>(rt.bits + static_cast<std::ptrdiff_t>(y) * rt.pitch);
-    // The pixels whose texel lies inside the texture; the others take the
-    // border or wrapped texel through the pixel pipeline.
-    int inFirst = x1, inLast = x1;
-    if (t >= 0 && t < tex.height) {
-        const std::int64_t lo = ds > 0 ? x0 - s0 : x0 + s0 - (tex.width - 1);
-        const std::int64_t hi = ds > 0 ? x0 + (tex.width - s0) : x0 + s0 + 1;
-        inFirst = static_cast<int>(std::clamp<std::int64_t>(lo, x0, x1));
-        inLast = static_cast<int>(std::clamp<std::int64_t>(hi, inFirst, x1));
+    const std::int64_t colLo = ds > 0 ? x0 - s0 : x0 + s0 - (tex.width - 1);
+    const std::int64_t colHi = ds > 0 ? x0 + (tex.width - s0) : x0 + s0 + 1;
+    const int inFirst = static_cast<int>(std::clamp<std::int64_t>(colLo, x0, x1));
+    const int inLast = static_cast<int>(std::clamp<std::int64_t>(colHi, inFirst, x1));
+    const std::int64_t rowLo = dt > 0 ? y0 - t0 : y0 + t0 - (tex.height - 1);
+    const std::int64_t rowHi = dt > 0 ? y0 + (tex.height - t0) : y0 + t0 + 1;
+    const int rowFirst = static_cast<int>(std::clamp<std::int64_t>(rowLo, y0, y1));
+    const int rowLast = static_cast<int>(std::clamp<std::int64_t>(rowHi, rowFirst, y1));
+    for (int y = y0; y < y1; ++y) {
+        const std::int64_t t = t0 + dt * (y - y0);
+        if (y < rowFirst || y >= rowLast || inFirst >= inLast) {
+            WriteSpan(ctx, PLAIN_FRAGMENT, y, x0, x1, s0, ds, t);
+            continue;
+        }
+        if (x0 < inFirst) WriteSpan(ctx, PLAIN_FRAGMENT, y, x0, inFirst, s0, ds, t);
+        if (inLast < x1)
+            WriteSpan(ctx, PLAIN_FRAGMENT, y, inLast, x1, s0 + ds * (inLast - x0), ds, t);
     }
-    if (x0 < inFirst) WriteSpan(ctx, PLAIN_FRAGMENT, y, x0, inFirst, s0, ds, t);
-    if (inLast < x1) WriteSpan(ctx, PLAIN_FRAGMENT, y, inLast, x1, s0 + ds * (inLast - x0), ds, t);
-    if (inFirst >= inLast) return;
+    if (inFirst >= inLast || rowFirst >= rowLast) return;
+    const std::int64_t tFirst = t0 + dt * (rowFirst - y0);
     const DWORD* texel =
-        reinterpret_cast<const DWORD*>(tex.bits + t * tex.pitch) + (s0 + ds * (inFirst - x0));
+        reinterpret_cast<const DWORD*>(tex.bits + tFirst * tex.pitch) + (s0 + ds * (inFirst - x0));
+    DWORD* out =
+        reinterpret_cast<DWORD*>(rt.bits + static_cast<std::ptrdiff_t>(rowFirst) * rt.pitch) +
+        inFirst;
+    const int n = inLast - inFirst, rows = rowLast - rowFirst;
     const DWORD opaque = tex.opaque ? 0xff000000u : 0;
-    DWORD* out = dst + inFirst;
-    const int n = inLast - inFirst;
+    const std::ptrdiff_t outPitch = rt.pitch / 4, texelPitch = dt * (tex.pitch / 4);
     if (tex.binaryAlpha || tex.opaque) {
-        select(out, texel, n, ds, opaque);
+        select(out, outPitch, texel, texelPitch, rows, n, ds, opaque);
         return;
     }
     const DWORD fill = rt.layout->fill;
     const bool keepAlpha = rt.layout->bits[0] == 8;
-    for (int i = 0; i < n; ++i) BlendPlainTexel(texel[i * ds] | opaque, out + i, fill, keepAlpha);
+    for (int row = 0; row < rows; ++row, out += outPitch, texel += texelPitch)
+        for (int i = 0; i < n; ++i)
+            BlendPlainTexel(texel[i * ds] | opaque, out + i, fill, keepAlpha);
 }
 
 }  // namespace
@@ -228,17 +261,14 @@ bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v) {
     const int y0 = static_cast<int>(std::max(t, 0.0)),
               y1 = static_cast<int>(std::min(b, double(rt.height)));
     const std::int64_t left = static_cast<std::int64_t>(l), top = static_cast<std::int64_t>(t);
-    const bool plain = IsPlainAlphaSprite(ctx, tl.diffuse);
-    const SelectSpan select = ChosenSelect();
-    const Fragment base{0, 0, Split(tl.diffuse), DepthValue(tl.z)};
-    for (int y = y0; y < y1; ++y) {
-        const std::int64_t row = tTop + dt * (y - top);
-        const std::int64_t s0 = sLeft + ds * (x0 - left);
-        if (plain)
-            PlainAlphaSpan(ctx, select, y, x0, x1, s0, ds, row);
-        else
-            WriteSpan(ctx, base, y, x0, x1, s0, ds, row);
+    const std::int64_t s0 = sLeft + ds * (x0 - left);
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (IsPlainAlphaSprite(ctx, tl.diffuse)) {
+        PlainAlphaRect(ctx, ChosenSelect(), y0, y1, tTop + dt * (y0 - top), dt, x0, x1, s0, ds);
+        return true;
     }
+    const Fragment base{0, 0, Split(tl.diffuse), DepthValue(tl.z)};
+    for (int y = y0; y < y1; ++y) WriteSpan(ctx, base, y, x0, x1, s0, ds, tTop + dt * (y - top));
     return true;
 }
 
