@@ -133,9 +133,12 @@ def main():
     work = tempfile.mkdtemp(prefix="tovak-browser-")
     out = os.path.join(work, "out")
     faults = []
+    scratch = os.path.join(work, "tmp")
+    os.mkdir(scratch)
     with Server(site) as server:
         subprocess.run(["node", os.path.join(HERE, "drive_page.cjs"), server.url, out],
-                       env=dict(os.environ, NODE_PATH=node_modules), timeout=600, check=True)
+                       env=dict(os.environ, NODE_PATH=node_modules, TMPDIR=scratch),
+                       timeout=600, check=True)
     with open(os.path.join(out, "result.json")) as f:
         result = json.load(f)
     check_result(result, faults)

@@ -4,7 +4,8 @@
 // OUT/<name>.rgba are the canvas's pixels (640 x 480, RGBA) at the moments
 // named; OUT/DEBUG.TXT is the game's log from the page's file system;
 // OUT/page.png is the whole page; OUT/result.json holds the figures, the
-// console's errors and the faults met while playing.
+// console's errors and the faults met while playing. TMPDIR is a folder of
+// the caller's, which the browser must leave empty.
 'use strict';
 
 const { chromium } = require('playwright-core');
@@ -186,10 +187,17 @@ async function main() {
   } finally {
     await context.close();
     const left = processesOf(profile);
-    if (left.length) fault(`processes left after closing: ${left.join(' ')}`);
+    if (left.length) {
+      fault(`processes left after closing: ${left.join(' ')}`);
+      left.forEach((pid) => process.kill(Number(pid), 'SIGKILL'));
+    }
     fs.rmSync(profile, { recursive: true, force: true });
+    // The browser's temporary files go where TMPDIR says, a folder of ours.
+    const files = fs.readdirSync(os.tmpdir());
+    if (files.length) fault(`left in the temporary folder: ${files.join(' ')}`);
     fs.writeFileSync(path.join(out, 'result.json'), JSON.stringify(result, null, 1));
   }
 }
 
-main();
+// Exits even where a browser left behind would keep node waiting.
+main().then(() => process.exit(0));
