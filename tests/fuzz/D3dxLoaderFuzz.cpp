@@ -1,15 +1,22 @@
 // Any file contents handed to the D3DX texture loader, placed into a keyed
-// texture with its full mip chain on a device without a window. JPEGs too
-// short for the frame they declare are passed over (and kept out of the
-// corpus): the loader refuses them, but only after decoding the whole frame,
-// which for a few hundred bytes may take seconds.
+// texture with its full mip chain on a device without a window. Two kinds of
+// input are passed over, and kept out of the corpus, since a few hundred
+// bytes of either may take a second: JPEGs too short for the frame they
+// declare, which the loader decodes in full only to refuse them as damaged,
+// and frames above a memory limit (a run-length bitmap holds millions of
+// pixels in a few bytes). Frames the loader refuses for their size still
+// reach it, and every frame above 64 x 32 takes the same road into the
+// texture as one at the limit.
 #include <d3d8.h>
 
 #include "PlatformSeam.h"
 #include "d3dx8/TextureLoader.h"
-#include "tests/fuzz/JpegFirstScan.h"
+#include "tests/fuzz/DeclaredFrame.h"
 
 namespace {
+
+// 256 KiB of decoded pixels.
+const long long MAX_FRAME_PIXELS = 256 * 1024 / 4;
 
 IDirect3DDevice8* Device() {
     static IDirect3DDevice8* s_pDevice = [] {
@@ -33,7 +40,9 @@ IDirect3DDevice8* Device() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (JpegFirstScanOutrunsItsData(data, size)) return -1;
+    if (JpegFirstScanOutrunsItsData(data, size) ||
+        DeclaresFrameLargerThan(data, size, MAX_FRAME_PIXELS))
+        return -1;
     IDirect3DTexture8* texture = nullptr;
     D3DXIMAGE_INFO info;
     d3dx8::CreateTextureFromMemory(Device(), data, size, 64, 32, 0, 0, D3DFMT_A8R8G8B8,

@@ -1,10 +1,13 @@
 // The texture loader's fuzz target passes over JPEGs too short for their
-// first scan. Every file it passes over must be one the loader refuses, and
-// whole files of large frames and few bytes must still reach the loader.
+// first scan, and frames above its memory limit. Every JPEG it passes over
+// for its length must be one the loader refuses, whole files of large frames
+// and few bytes must still reach the loader, and so must frames the loader
+// refuses for their size.
 #include <gtest/gtest.h>
 
 #include "d3dx8/TextureLoader.h"
-#include "tests/fuzz/JpegFirstScan.h"
+#include "tests/fuzz/DeclaredFrame.h"
+#include "tests/gfx/ImageFiles.h"
 #include "tests/platform/D3dxImageFiles.h"
 #include "tests/support/D3dTestDevice.h"
 
@@ -105,6 +108,59 @@ TEST(D3dxLoaderFuzzSkip, KeepsScansWhoseBlocksNeedNotTakeABitEach) {
     // Not a JPEG at all, or headers cut short.
     EXPECT_FALSE(PassedOver({0xff, 0xd8}));
     EXPECT_FALSE(PassedOver(std::vector<BYTE>(bands.begin(), bands.begin() + scan + 3)));
+}
+
+TEST(D3dxLoaderFuzzSkip, ReadsTheFrameEachFormatDeclares) {
+    using namespace testfiles;
+    // An OS/2 core header holds 16-bit sizes.
+    Bytes core(26, 0);
+    core[0] = 'B';
+    core[1] = 'M';
+    Put32(core, 14, 12);
+    Put16(core, 18, 3);
+    Put16(core, 20, 2);
+    struct Case {
+        const char* what;
+        std::vector<BYTE> file;
+        long long width, height;
+    } cases[] = {
+        {"bitmap", MakeBmp({.width = 300, .height = 7}, [](int, int) { return 0u; }), 300, 7},
+        {"top-down bitmap", MakeBmp({.width = 5, .height = -9}, [](int, int) { return 0u; }), 5, 9},
+        {"core bitmap", core, 3, 2},
+        {"PNG", MakePng(70, 3, [](int, int) { return 0u; }), 70, 3},
+        {"JPEG", Jpeg(40, 24, 1, 2, 3), 40, 24},
+        {"progressive JPEG", Jpeg(17, 9, 1, 2, 3, JpegCoding::PROGRESSIVE), 17, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long long width = 0, height = 0;
+        ASSERT_TRUE(DeclaredFrame(c.file.data(), c.file.size(), &width, &height));
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.height, height);
+        EXPECT_TRUE(DeclaresFrameLargerThan(c.file.data(), c.file.size(), c.width * c.height - 1));
+        EXPECT_FALSE(DeclaresFrameLargerThan(c.file.data(), c.file.size(), c.width * c.height));
+    }
+    long long width = 0, height = 0;
+    const std::vector<BYTE> text = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_FALSE(DeclaredFrame(text.data(), text.size(), &width, &height));
+}
+
+// Frames beyond the loader's own limits go on to it, to be refused there.
+TEST(D3dxLoaderFuzzSkip, FramesTheLoaderRefusesForTheirSizeReachIt) {
+    using namespace testfiles;
+    const long long LIMIT = 1000;
+    struct Case {
+        int width, height;
+        bool passedOver;
+    } cases[] = {{16384, 4096, true}, {16385, 1, false}, {1, 16385, false},
+                 {9000, 9000, false}, {-50, 50, false},  {31, 32, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Bytes file = MakeBmp({.width = 1, .height = 1}, [](int, int) { return 0u; });
+        Put32(file, 18, std::uint32_t(c.width));
+        Put32(file, 22, std::uint32_t(c.height));
+        EXPECT_EQ(c.passedOver, DeclaresFrameLargerThan(file.data(), file.size(), LIMIT));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
-#include "tests/fuzz/JpegFirstScan.h"
+#include "tests/fuzz/DeclaredFrame.h"
+
+#include <algorithm>
+
+#include "d3dx8/ImageDecoder.h"
 
 namespace {
 
@@ -83,11 +87,16 @@ bool IsStandalone(std::uint8_t marker) {
     return marker == TEM || (marker >= RST0 && marker <= RST7);
 }
 
-}  // namespace
-
-bool JpegFirstScanOutrunsItsData(const std::uint8_t* data, std::size_t size) {
-    if (size < 2 || data[0] != 0xff || data[1] != SOI) return false;
+// A JPEG's segments up to its first scan, which must follow a frame.
+struct Headers {
     Frame frame;
+    const std::uint8_t* scan = nullptr;  // the scan header's body
+    unsigned scanLength = 0;
+    std::size_t dataAt = 0;  // where the scan's data begin
+};
+
+bool ReadHeaders(const std::uint8_t* data, std::size_t size, Headers* headers) {
+    if (size < 2 || data[0] != 0xff || data[1] != SOI) return false;
     std::size_t at = 2;
     while (at + 2 <= size && data[at] == 0xff) {
         const std::uint8_t marker = data[at + 1];
@@ -103,14 +112,68 @@ bool JpegFirstScanOutrunsItsData(const std::uint8_t* data, std::size_t size) {
         const unsigned length = U16At(data + at + 2);
         if (marker == SOI || marker == EOI || length < 2 || at + 2 + length > size) return false;
         const std::uint8_t* body = data + at + 4;
-        const std::size_t next = at + 2 + length;
         if (marker == SOS) {
-            if (!frame.huffman) return false;
-            const long long bits = LeastBitsOfScan(frame, body, length - 2);
-            return bits > 0 && static_cast<unsigned long long>(bits) > 8 * (size - next);
+            headers->scan = body;
+            headers->scanLength = length - 2;
+            headers->dataAt = at + 2 + length;
+            return headers->frame.count > 0;
         }
-        if (IsFrameMarker(marker) && !ReadFrame(marker, body, length - 2, &frame)) return false;
-        at = next;
+        if (IsFrameMarker(marker) && !ReadFrame(marker, body, length - 2, &headers->frame))
+            return false;
+        at += 2 + length;
     }
     return false;
+}
+
+std::uint32_t U32At(const std::uint8_t* p, bool bigEndian) {
+    return bigEndian ? std::uint32_t(U16At(p)) << 16 | U16At(p + 2)
+                     : p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// A bitmap's info header, or the 16-bit sizes of an OS/2 core header; a
+// negative height is a top-down bitmap of that many rows.
+bool BmpFrame(const std::uint8_t* data, std::size_t size, long long* width, long long* height) {
+    const unsigned CORE_HEADER = 12;
+    if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
+    if (U32At(data + 14, false) == CORE_HEADER) {
+        *width = data[18] | data[19] << 8;
+        *height = data[20] | data[21] << 8;
+        return true;
+    }
+    *width = static_cast<std::int32_t>(U32At(data + 18, false));
+    const long long h = static_cast<std::int32_t>(U32At(data + 22, false));
+    *height = h < 0 ? -h : h;
+    return true;
+}
+
+}  // namespace
+
+bool DeclaredFrame(const std::uint8_t* data, std::size_t size, long long* width,
+                   long long* height) {
+    static const std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size >= 24 && std::equal(PNG_SIGNATURE, PNG_SIGNATURE + 8, data)) {
+        *width = U32At(data + 16, true);
+        *height = U32At(data + 20, true);
+        return true;
+    }
+    Headers headers;
+    if (ReadHeaders(data, size, &headers)) {
+        *width = headers.frame.width;
+        *height = headers.frame.height;
+        return true;
+    }
+    return BmpFrame(data, size, width, height);
+}
+
+bool DeclaresFrameLargerThan(const std::uint8_t* data, std::size_t size, long long pixels) {
+    long long width = 0, height = 0;
+    return DeclaredFrame(data, size, &width, &height) && d3dx8::IsAcceptableSize(width, height) &&
+           width * height > pixels;
+}
+
+bool JpegFirstScanOutrunsItsData(const std::uint8_t* data, std::size_t size) {
+    Headers headers;
+    if (!ReadHeaders(data, size, &headers) || !headers.frame.huffman) return false;
+    const long long bits = LeastBitsOfScan(headers.frame, headers.scan, headers.scanLength);
+    return bits > 0 && static_cast<unsigned long long>(bits) > 8 * (size - headers.dataAt);
 }
