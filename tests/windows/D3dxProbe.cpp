@@ -432,6 +432,19 @@ int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& refer
     return differing;
 }
 
+// A D3DX font of the game's face ("System", Shift-JIS) at the height and
+// weight, with the description it was made from.
+ID3DXFont* GameFace(IDirect3DDevice8* device, int height, int weight, LOGFONTA* asked) {
+    HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, "System");
+    GetObjectA(gdi, sizeof *asked, asked);
+    ID3DXFont* font = nullptr;
+    D3DXCreateFont(device, gdi, &font);
+    DeleteObject(gdi);
+    return font;
+}
+
 // The case drawn by the font against GDI's drawing of it, and measured.
 void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONTA& asked,
                         const STextCase& c, const std::string& name) {
@@ -497,14 +510,8 @@ void FillTheFontsTexture(IDirect3DDevice8* device, ID3DXFont* font) {
 // and started afresh is drawn as it was.
 void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
     for (auto [height, weight] : {std::pair{10, FW_NORMAL}, std::pair{17, FW_BOLD}}) {
-        HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, "System");
         LOGFONTA asked = {};
-        GetObjectA(gdi, sizeof asked, &asked);
-        ID3DXFont* font = nullptr;
-        D3DXCreateFont(device, gdi, &font);
-        DeleteObject(gdi);
+        ID3DXFont* font = GameFace(device, height, weight, &asked);
         if (!font) return Expect(false, "font made");
         const std::string size = " at " + std::to_string(height);
         for (const STextCase& c : TEXT_CASES)
@@ -530,14 +537,8 @@ TEXTMETRICW Metrics(HFONT face) {
 // highest ascent and the deepest descent make it.
 void CheckTextInSeveralFaces(IDirect3DDevice8* device) {
     const std::wstring latin = L"HI ", japanese = L"\u5F97\u70B9";  // "HI " and a Japanese word
-    HFONT gdi = CreateFontA(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, "System");
     LOGFONTA asked = {};
-    GetObjectA(gdi, sizeof asked, &asked);
-    ID3DXFont* font = nullptr;
-    D3DXCreateFont(device, gdi, &font);
-    DeleteObject(gdi);
+    ID3DXFont* font = GameFace(device, 17, FW_NORMAL, &asked);
     HFONT latinFace = ReferenceFace(asked, latin), japaneseFace = ReferenceFace(asked, japanese);
     HFONT whole = ReferenceFace(asked, latin + japanese);
     if (!font || !latinFace || !japaneseFace) return Expect(false, "faces for two scripts");
