@@ -1,8 +1,8 @@
 // The font's cost per frame on the real Direct3D 8, under Wine: 1, 8, 9
 // and 32 lines of the game's font, each line fixed or moving a pixel a
-// frame. Prints, per pattern, the median and 90th-percentile time of a
-// frame's DrawText calls and the heap allocations they make. Run by
-// bench/windows/text_bench.py.
+// frame, or fixed but for a first line whose text changes every frame. Prints, per pattern, the
+// median and 90th-percentile time of a frame's DrawText calls and the heap allocations they make.
+// Run by bench/windows/text_bench.py.
 #include <windows.h>
 #include <d3d8.h>
 #include <d3dx8.h>
@@ -56,7 +56,10 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[size_t(fraction * double(values.size() - 1))];
 }
 
-void Measure(IDirect3DDevice8* device, ID3DXFont* font, int lines, bool moving) {
+enum EPattern { STILL, MOVING, CHANGING };
+const char* const PATTERN_NAMES[] = {"fixed", "moving", "one changing"};
+
+void Measure(IDirect3DDevice8* device, ID3DXFont* font, int lines, EPattern pattern) {
     char texts[32][32];
     for (int i = 0; i < lines; ++i)
         std::snprintf(texts[i], sizeof texts[i], "LINE %02d SCORE 1234", i);
@@ -65,7 +68,8 @@ void Measure(IDirect3DDevice8* device, ID3DXFont* font, int lines, bool moving) 
     std::vector<double> micros;
     std::vector<long> allocations;
     for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; ++frame) {
-        const LONG shift = moving ? frame % MOVE_SPAN : 0;
+        const LONG shift = pattern == MOVING ? frame % MOVE_SPAN : 0;
+        if (pattern == CHANGING) std::snprintf(texts[0], sizeof texts[0], "SCORE %d", frame);
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
         device->BeginScene();
         LARGE_INTEGER start, end;
@@ -84,8 +88,8 @@ void Measure(IDirect3DDevice8* device, ID3DXFont* font, int lines, bool moving) 
         allocations.push_back(allocated);
     }
     std::sort(allocations.begin(), allocations.end());
-    std::printf("%2d lines %-6s  median %8.1f us  p90 %8.1f us  allocations %ld\n", lines,
-                moving ? "moving" : "fixed", Percentile(micros, 0.5), Percentile(micros, 0.9),
+    std::printf("%2d lines %-12s  median %8.1f us  p90 %8.1f us  allocations %ld\n", lines,
+                PATTERN_NAMES[pattern], Percentile(micros, 0.5), Percentile(micros, 0.9),
                 allocations[allocations.size() / 2]);
 }
 
@@ -103,7 +107,7 @@ int main() {
         return 1;
     }
     for (int lines : {1, 8, 9, 32})
-        for (bool moving : {false, true}) Measure(device, font, lines, moving);
+        for (EPattern pattern : {STILL, MOVING, CHANGING}) Measure(device, font, lines, pattern);
     font->Release();
     device->Release();
     d3d->Release();

@@ -294,21 +294,23 @@ void CheckFont(IDirect3DDevice8* device) {
     device->SetTexture(0, nullptr);
     if (bound) bound->Release();
 
-    // Between Begin and End the line's texture stays bound: every line,
-    // the same text again or another, draws from the font's one texture.
+    // Between Begin and End the line's texture stays bound: a new line is
+    // drawn from a texture of its own, and drawn again from the font's
+    // atlas, which every line drawn again shares.
     device->BeginScene();
     font->Begin();
-    IDirect3DBaseTexture8* lines[3] = {};
-    const char* texts[3] = {"SCORE 12", "SCORE 12", "SCORE 13"};
-    for (int i = 0; i < 3; ++i) {
+    IDirect3DBaseTexture8* lines[4] = {};
+    const char* texts[4] = {"SCORE 12", "SCORE 12", "SCORE 13", "SCORE 13"};
+    for (int i = 0; i < 4; ++i) {
         font->DrawTextA(texts[i], -1, &rect, DT_EXPANDTABS, 0xFFFFFFFF);
         device->GetTexture(0, &lines[i]);
         if (lines[i]) lines[i]->Release();
     }
     font->End();
     device->EndScene();
-    Expect(lines[0] && lines[0] == lines[1] && lines[2] == lines[0],
-           "every line is drawn from the font's one texture");
+    Expect(lines[0] && lines[1] && lines[2] && lines[1] == lines[3] && lines[0] != lines[1] &&
+               lines[2] != lines[3],
+           "new lines are drawn from their own textures, lines drawn again from the atlas");
     font->Release();
 }
 
@@ -432,6 +434,19 @@ int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& refer
     return differing;
 }
 
+// A D3DX font of the game's face ("System", Shift-JIS) at the height and
+// weight, with the description it was made from.
+ID3DXFont* GameFace(IDirect3DDevice8* device, int height, int weight, LOGFONTA* asked) {
+    HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, "System");
+    GetObjectA(gdi, sizeof *asked, asked);
+    ID3DXFont* font = nullptr;
+    D3DXCreateFont(device, gdi, &font);
+    DeleteObject(gdi);
+    return font;
+}
+
 // The case drawn by the font against GDI's drawing of it, and measured.
 void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONTA& asked,
                         const STextCase& c, const std::string& name) {
@@ -440,17 +455,19 @@ void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONT
     CGdiText reference(face);
     const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
     const std::vector<DWORD> expected = reference.Coverage();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-    device->BeginScene();
-    RECT rect = c.rect;
-    const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
-    device->EndScene();
     const int lit = SIDE * SIDE - int(std::count(expected.begin(), expected.end(), 0));
-    const int differing = DiffersFrom(BackBuffer(device), expected);
-    Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, name.c_str(),
-           std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
-               " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
-               std::to_string(expectedHeight));
+    for (const char* time : {"", ", again"}) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        device->BeginScene();
+        RECT rect = c.rect;
+        const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
+        device->EndScene();
+        const int differing = DiffersFrom(BackBuffer(device), expected);
+        Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, (name + time).c_str(),
+               std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
+                   " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
+                   std::to_string(expectedHeight));
+    }
 
     RECT measured = c.rect, gdiMeasured = c.rect;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -471,10 +488,11 @@ void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONT
     DeleteObject(face);
 }
 
-// Lines of 600 to 1000 pixels, each taking a row of the font's texture of
-// its own, so that 45 of them fill it while the font still keeps the lines
-// drawn before them.
-void FillTheFontsTexture(IDirect3DDevice8* device, ID3DXFont* font) {
+// Lines of 600 to 1000 pixels, each drawn twice, so that it takes a row of
+// the font's atlas of its own: 45 of them fill it while the font still
+// keeps the lines drawn before them. The case is drawn once more before
+// them, so that it lies in the atlas they fill.
+void FillTheFontsAtlas(IDirect3DDevice8* device, ID3DXFont* font, const STextCase& c) {
     std::string wide = "M";
     RECT measured = {0, 0, 0, 0};
     while (measured.right < 600) {
@@ -483,35 +501,34 @@ void FillTheFontsTexture(IDirect3DDevice8* device, ID3DXFont* font) {
         font->DrawTextA(wide.c_str(), -1, &measured, DT_CALCRECT, 0xFFFFFFFF);
     }
     device->BeginScene();
+    RECT again = c.rect;
+    font->DrawTextA(c.text, -1, &again, c.format, 0xFFFFFFFF);
     for (int i = 0; i < 45; ++i) {
         const std::string text = std::to_string(i) + wide;
-        RECT rect = {0, 0, SIDE, SIDE};
-        font->DrawTextA(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+        for (int time = 0; time < 2; ++time) {
+            RECT rect = {0, 0, SIDE, SIDE};
+            font->DrawTextA(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+        }
     }
     device->EndScene();
 }
 
 // The font's text lies pixel for pixel where GDI draws it in the same face:
 // same glyphs, same place, same coverage; DT_CALCRECT measures as GDI does
-// and draws nothing. A line drawn again after the font's texture filled up
-// and started afresh is drawn as it was.
+// and draws nothing; each drawn once, from a texture of its own, and again,
+// from the font's atlas. A line drawn again after the atlas filled up and
+// started afresh is drawn as it was.
 void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
     for (auto [height, weight] : {std::pair{10, FW_NORMAL}, std::pair{17, FW_BOLD}}) {
-        HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, "System");
         LOGFONTA asked = {};
-        GetObjectA(gdi, sizeof asked, &asked);
-        ID3DXFont* font = nullptr;
-        D3DXCreateFont(device, gdi, &font);
-        DeleteObject(gdi);
+        ID3DXFont* font = GameFace(device, height, weight, &asked);
         if (!font) return Expect(false, "font made");
         const std::string size = " at " + std::to_string(height);
         for (const STextCase& c : TEXT_CASES)
             ExpectAsGdiDrawsIt(device, font, asked, c, c.name + size);
-        FillTheFontsTexture(device, font);
+        FillTheFontsAtlas(device, font, TEXT_CASES[0]);
         ExpectAsGdiDrawsIt(device, font, asked, TEXT_CASES[0],
-                           TEXT_CASES[0].name + size + ", after the font's texture filled");
+                           TEXT_CASES[0].name + size + ", after the font's atlas filled");
         font->Release();
     }
 }
@@ -530,14 +547,8 @@ TEXTMETRICW Metrics(HFONT face) {
 // highest ascent and the deepest descent make it.
 void CheckTextInSeveralFaces(IDirect3DDevice8* device) {
     const std::wstring latin = L"HI ", japanese = L"\u5F97\u70B9";  // "HI " and a Japanese word
-    HFONT gdi = CreateFontA(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, "System");
     LOGFONTA asked = {};
-    GetObjectA(gdi, sizeof asked, &asked);
-    ID3DXFont* font = nullptr;
-    D3DXCreateFont(device, gdi, &font);
-    DeleteObject(gdi);
+    ID3DXFont* font = GameFace(device, 17, FW_NORMAL, &asked);
     HFONT latinFace = ReferenceFace(asked, latin), japaneseFace = ReferenceFace(asked, japanese);
     HFONT whole = ReferenceFace(asked, latin + japanese);
     if (!font || !latinFace || !japaneseFace) return Expect(false, "faces for two scripts");

@@ -1,11 +1,16 @@
 // D3DXCreateFont and the font object: each text is drawn by GDI in white
 // into a DIB, in the faces that have its glyphs (TextPlan), its coverage
-// becomes the alpha of its place in the font's line atlas (LineAtlas), and
-// each line is drawn as one quad from it in the text's colour. Lines are
-// kept (TextLines), so an unchanged or moved line costs no GDI work and no
-// allocation, and a screen of lines draws from a single texture.
+// becomes the alpha of a texture, and each line is drawn as one quad from it
+// in the text's colour. Lines are kept (TextLines), so an unchanged or moved
+// line costs no GDI work and no allocation. A new line has a texture of its
+// own; drawn again, it moves into the font's line atlas (LineAtlas), so a
+// screen of lines draws from a single texture. (Under Wine, writing into a
+// texture that quads still to be drawn use waits for them: a line that
+// changes every frame stays out of the atlas.)
 #include <cstring>
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "FontFaces.h"
 #include "LineAtlas.h"
@@ -189,8 +194,11 @@ private:
             MakeKey({reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
                     sizeof(Char) > 1, format, LaidOutWidth(format, rect->right - rect->left),
                     LaidOutHeight(format, rect->bottom - rect->top));
-        const STextLine* line = m_Lines.Find(key);
-        if (line == nullptr) line = MakeLine(text, count, key);
+        STextLine* line = m_Lines.Find(key);
+        if (line == nullptr)
+            line = MakeLine(text, count, key);
+        else if (!line->pixels.empty())
+            MoveIntoAtlas(line);
         if (line == nullptr) return 0;
         if (line->texture) DrawLine(*line, *rect, format, colour);
         return line->textHeight;
@@ -205,10 +213,10 @@ private:
         return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? height : 0;
     }
 
-    // GDI's drawing of the text, whole, at its place in the room: the room
-    // cuts it only as it is drawn.
+    // GDI's drawing of the text, whole, at its place in the room, in a
+    // texture of its own: the room cuts it only as it is drawn.
     template <typename Char>
-    const STextLine* MakeLine(const Char* text, INT count, const STextKey& key) {
+    STextLine* MakeLine(const Char* text, INT count, const STextKey& key) {
         CTextPlan plan(m_DC, m_Faces, text, count, key.format | DT_NOCLIP);
         const RECT room = {0, 0, key.roomWidth, key.roomHeight};
         const RECT area = TextArea(&plan, room, key.format);
@@ -222,36 +230,41 @@ private:
         if (!bitmap.Bits()) return nullptr;
         line.textHeight = plan.Draw(&placed);
         GdiFlush();
-        if (FAILED(PlaceLine(&line))) return nullptr;
-        if (FAILED(WriteCoverage(line.texture, {line.texelLeft, line.texelTop}, bitmap.Bits(),
-                                 line.width, line.height))) {
-            if (line.ownTexture) line.texture->Release();
+        line.textureWidth = PowerOfTwoAtLeast(line.width);
+        line.textureHeight = PowerOfTwoAtLeast(line.height);
+        line.ownTexture = true;
+        if (FAILED(m_pDevice->CreateTexture(line.textureWidth, line.textureHeight, 1, 0,
+                                            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line.texture)))
+            return nullptr;
+        if (FAILED(WriteCoverage(line.texture, {0, 0}, bitmap.Bits(), line.width, line.height))) {
+            line.texture->Release();
             return nullptr;
         }
-        return m_Lines.Keep(key, line);
+        if (CLineAtlas::Fits(line.width, line.height))
+            line.pixels.assign(bitmap.Bits(), bitmap.Bits() + size_t(line.width) * line.height);
+        return m_Lines.Keep(key, std::move(line));
     }
 
-    // A place in the line atlas; when it is full, every line is made again
-    // as it is drawn. A line too big for it has a texture of its own.
-    HRESULT PlaceLine(STextLine* line) {
-        if (!CLineAtlas::Fits(line->width, line->height)) {
-            line->textureWidth = PowerOfTwoAtLeast(line->width);
-            line->textureHeight = PowerOfTwoAtLeast(line->height);
-            line->ownTexture = true;
-            return m_pDevice->CreateTexture(line->textureWidth, line->textureHeight, 1, 0,
-                                            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line->texture);
-        }
+    // A line drawn again takes a place in the atlas, leaving its own texture;
+    // when the atlas is full, the lines in it are made again as they are
+    // drawn. On any failure the line keeps its own texture.
+    void MoveIntoAtlas(STextLine* line) {
         POINT at;
         if (!m_Atlas.Place(m_pDevice, line->width, line->height, &at)) {
-            m_Lines.Clear();
+            m_Lines.ForgetAtlasLines();
             m_Atlas.Empty();
-            if (!m_Atlas.Place(m_pDevice, line->width, line->height, &at)) return E_OUTOFMEMORY;
+            if (!m_Atlas.Place(m_pDevice, line->width, line->height, &at)) return;
         }
+        if (FAILED(WriteCoverage(m_Atlas.Texture(), at, line->pixels.data(), line->width,
+                                 line->height)))
+            return;
+        line->texture->Release();
         line->texture = m_Atlas.Texture();
+        line->ownTexture = false;
         line->textureWidth = line->textureHeight = CLineAtlas::SIDE;
         line->texelLeft = at.x;
         line->texelTop = at.y;
-        return D3D_OK;
+        line->pixels = std::vector<DWORD>();
     }
 
     // Where in the room the text lies, with a margin, as DrawText aligns it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace d3dx {
@@ -66,7 +67,9 @@ bool CFontFaces::Open(HDC dc, const LOGFONTA& requested) {
     if (GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui) == sizeof gui)
         AddFallback(dc, requested, gui.lfFaceName, DEFAULT_CHARSET);
     SelectObject(dc, asked);
+    m_Selected = 0;
     m_CodePage = CodePageOf(dc);
+    m_FaceOf.assign(size_t(WCHAR_MAX) + 1, NOT_LOOKED_UP);
     return true;
 }
 
@@ -87,27 +90,34 @@ void CFontFaces::AddFallback(HDC dc, const LOGFONTA& requested, const char* name
     m_Names.push_back(resolved);
 }
 
-void CFontFaces::Assign(HDC dc, const wchar_t* text, int count, std::vector<int>* faces) const {
-    faces->assign(size_t(count), 0);
-    std::vector<bool> placed(size_t(count), false);
-    for (int i = 0; i < count; ++i)
-        if (IsLayoutCharacter(text[i]) || IsSpace(text[i])) {
-            (*faces)[i] = NO_FACE;
-            placed[i] = true;
-        }
-    std::vector<WORD> glyphs(static_cast<size_t>(count));
-    for (size_t face = 0; face < m_Faces.size(); ++face) {
-        SelectObject(dc, m_Faces[face]);
-        if (GetGlyphIndicesW(dc, text, count, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
-            GDI_ERROR)
-            continue;
-        for (int i = 0; i < count; ++i)
-            if (!placed[i] && glyphs[i] != 0xFFFF) {
-                (*faces)[i] = int(face);
-                placed[i] = true;
-            }
+void CFontFaces::Select(HDC dc, int index) {
+    if (index == m_Selected) return;
+    SelectObject(dc, m_Faces[index]);
+    m_Selected = index;
+}
+
+// The first face with a glyph for the character, or the face asked for,
+// which draws its missing-glyph mark, when none has one.
+int CFontFaces::FaceWithGlyph(HDC dc, wchar_t c) {
+    for (int face = 0; face < int(m_Faces.size()); ++face) {
+        Select(dc, face);
+        WORD glyph = 0;
+        if (GetGlyphIndicesW(dc, &c, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+            glyph != 0xFFFF)
+            return face;
     }
-    SelectObject(dc, m_Faces[0]);
+    return 0;
+}
+
+void CFontFaces::Assign(HDC dc, const wchar_t* text, int count, std::vector<int>* faces) {
+    faces->assign(size_t(count), NO_FACE);
+    for (int i = 0; i < count; ++i) {
+        const wchar_t c = text[i];
+        if (IsLayoutCharacter(c) || IsSpace(c)) continue;
+        if (m_FaceOf[c] == NOT_LOOKED_UP)
+            m_FaceOf[c] = static_cast<signed char>(FaceWithGlyph(dc, c));
+        (*faces)[i] = m_FaceOf[c];
+    }
     GiveSpacesTheirNeighboursFace(text, count, faces);
 }
 

@@ -26,17 +26,24 @@ public:
     // asked for can be made.
     bool Open(HDC dc, const LOGFONTA& requested);
 
-    HFONT Face(int index) const { return m_Faces[index]; }
+    // Selects the face into the DC, which has no other font selected but
+    // through this object's own calls.
+    void Select(HDC dc, int index);
     // The code page the requested face's charset reads narrow text in.
     UINT CodePage() const { return m_CodePage; }
-    // The face of each character of the text, selected into the DC in turn;
-    // the DC is left with the face asked for.
-    void Assign(HDC dc, const wchar_t* text, int count, std::vector<int>* faces) const;
+    // The face of each character of the text; a character seen for the
+    // first time is looked for in each face in turn.
+    void Assign(HDC dc, const wchar_t* text, int count, std::vector<int>* faces);
 
 private:
     void AddFallback(HDC dc, const LOGFONTA& requested, const char* name, BYTE charset);
+    int FaceWithGlyph(HDC dc, wchar_t c);
+
+    static const signed char NOT_LOOKED_UP = -1;
 
     std::vector<HFONT> m_Faces;
+    int m_Selected = 0;
+    std::vector<signed char> m_FaceOf;  // for each UTF-16 unit, once looked up
     std::vector<std::wstring> m_Names;
     UINT m_CodePage = CP_ACP;
 };

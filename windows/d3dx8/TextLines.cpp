@@ -1,5 +1,7 @@
 #include "TextLines.h"
 
+#include <utility>
+
 namespace d3dx {
 
 // FNV-1a over the text and the rest of the key.
@@ -18,7 +20,7 @@ bool CTextLines::Matches(const SEntry& entry, const STextKey& key) {
            entry.roomHeight == key.roomHeight && entry.bytes == key.bytes;
 }
 
-const STextLine* CTextLines::Find(const STextKey& key) {
+STextLine* CTextLines::Find(const STextKey& key) {
     for (SEntry& entry : m_Entries)
         if (Matches(entry, key)) {
             entry.lastUse = ++m_Clock;
@@ -27,7 +29,7 @@ const STextLine* CTextLines::Find(const STextKey& key) {
     return nullptr;
 }
 
-const STextLine* CTextLines::Keep(const STextKey& key, const STextLine& line) {
+STextLine* CTextLines::Keep(const STextKey& key, STextLine&& line) {
     SEntry* oldest = &m_Entries[0];
     for (SEntry& entry : m_Entries)
         if (entry.lastUse < oldest->lastUse) oldest = &entry;
@@ -39,8 +41,13 @@ const STextLine* CTextLines::Keep(const STextKey& key, const STextLine& line) {
     oldest->roomHeight = key.roomHeight;
     oldest->hash = key.hash;
     oldest->lastUse = ++m_Clock;
-    oldest->line = line;
+    oldest->line = std::move(line);
     return &oldest->line;
+}
+
+void CTextLines::ForgetAtlasLines() {
+    for (SEntry& entry : m_Entries)
+        if (entry.lastUse != 0 && !entry.line.ownTexture) entry = SEntry();
 }
 
 void CTextLines::Clear() {

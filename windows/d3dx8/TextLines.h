@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace d3dx {
 
@@ -34,6 +35,9 @@ struct STextLine {
     LONG width = 0;
     LONG height = 0;
     INT textHeight = 0;  // what DrawText answers
+    // GDI's pixels, kept while the line has a texture of its own and would
+    // fit the atlas, which it moves into when it is drawn again.
+    std::vector<DWORD> pixels;
 };
 
 class CTextLines {
@@ -47,12 +51,14 @@ public:
     CTextLines& operator=(const CTextLines&) = delete;
 
     // The line made for this key, or null.
-    const STextLine* Find(const STextKey& key);
+    STextLine* Find(const STextKey& key);
     // Keeps a new line for the key (taking its own texture's reference) in
     // place of the one used longest ago.
-    const STextLine* Keep(const STextKey& key, const STextLine& line);
+    STextLine* Keep(const STextKey& key, STextLine&& line);
     // Forgets every line, letting go of their own textures.
     void Clear();
+    // Forgets the lines drawn from the atlas.
+    void ForgetAtlasLines();
 
 private:
     struct SEntry {

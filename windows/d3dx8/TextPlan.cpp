@@ -18,12 +18,12 @@ bool BreaksLine(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 }  // namespace
 
-CTextPlan::CTextPlan(HDC dc, const CFontFaces& faces, const char* text, int count, DWORD format)
+CTextPlan::CTextPlan(HDC dc, CFontFaces& faces, const char* text, int count, DWORD format)
     : m_DC(dc), m_Faces(faces), m_Format(format), m_Text(Widened(text, count, faces.CodePage())) {
     Plan();
 }
 
-CTextPlan::CTextPlan(HDC dc, const CFontFaces& faces, const wchar_t* text, int count, DWORD format)
+CTextPlan::CTextPlan(HDC dc, CFontFaces& faces, const wchar_t* text, int count, DWORD format)
     : m_DC(dc), m_Faces(faces), m_Format(format), m_Text(text, size_t(count)) {
     Plan();
 }
@@ -51,13 +51,14 @@ void CTextPlan::LayOut() {
     int descent = 0;
     for (int assigned : m_Assigned) {
         if (assigned == NO_FACE) continue;
-        SelectObject(m_DC, m_Faces.Face(assigned));
+        m_Faces.Select(m_DC, assigned);
         GetTextMetricsW(m_DC, &metrics);
         m_Ascent = std::max(m_Ascent, int(metrics.tmAscent));
         descent = std::max(descent, int(metrics.tmDescent));
     }
     m_LineHeight = m_Ascent + descent;
-    SelectObject(m_DC, m_Faces.Face(0));
+    // Tab stops are the face asked for's, as DrawText's are the selected font's.
+    m_Faces.Select(m_DC, 0);
     GetTextMetricsW(m_DC, &metrics);
     m_TabWidth = std::max(1, TAB_STOP_CHARACTERS * int(metrics.tmAveCharWidth));
 
@@ -85,11 +86,10 @@ void CTextPlan::AddCharacter(SLine* line, int at, int face) {
         runs.push_back({at, at, face, line->width});
     SRun& run = runs.back();
     run.end = at + 1;
-    SelectObject(m_DC, m_Faces.Face(face));
+    m_Faces.Select(m_DC, face);
     SIZE extent = {};
     GetTextExtentPoint32W(m_DC, m_Text.data() + run.begin, run.end - run.begin, &extent);
     line->width = run.x + extent.cx;
-    SelectObject(m_DC, m_Faces.Face(0));
 }
 
 int CTextPlan::LineLeft(const SLine& line, const RECT& room) const {
@@ -117,10 +117,9 @@ int CTextPlan::TextHeight(const RECT& room) const {
 
 int CTextPlan::Measure(RECT* rect) {
     if (m_Face != NO_FACE) {
-        SelectObject(m_DC, m_Faces.Face(m_Face));
+        m_Faces.Select(m_DC, m_Face);
         const int height =
             DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect, m_Format | DT_CALCRECT);
-        SelectObject(m_DC, m_Faces.Face(0));
         return height;
     }
     int widest = 0;
@@ -132,9 +131,8 @@ int CTextPlan::Measure(RECT* rect) {
 
 int CTextPlan::Draw(RECT* room) {
     if (m_Face != NO_FACE) {
-        SelectObject(m_DC, m_Faces.Face(m_Face));
+        m_Faces.Select(m_DC, m_Face);
         const int height = DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), room, m_Format);
-        SelectObject(m_DC, m_Faces.Face(0));
         return height;
     }
     const UINT clip = m_Format & DT_NOCLIP ? 0 : ETO_CLIPPED;
@@ -143,14 +141,13 @@ int CTextPlan::Draw(RECT* room) {
     for (const SLine& line : m_Lines) {
         const int left = LineLeft(line, *room);
         for (const SRun& run : line.runs) {
-            SelectObject(m_DC, m_Faces.Face(run.face));
+            m_Faces.Select(m_DC, run.face);
             ExtTextOutW(m_DC, left + run.x, baseline, clip, room, m_Text.data() + run.begin,
                         UINT(run.end - run.begin), nullptr);
         }
         baseline += m_LineHeight;
     }
     SetTextAlign(m_DC, alignment);
-    SelectObject(m_DC, m_Faces.Face(0));
     return TextHeight(*room);
 }
 

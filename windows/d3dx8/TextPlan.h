@@ -16,8 +16,8 @@ namespace d3dx {
 
 class CTextPlan {
 public:
-    CTextPlan(HDC dc, const CFontFaces& faces, const char* text, int count, DWORD format);
-    CTextPlan(HDC dc, const CFontFaces& faces, const wchar_t* text, int count, DWORD format);
+    CTextPlan(HDC dc, CFontFaces& faces, const char* text, int count, DWORD format);
+    CTextPlan(HDC dc, CFontFaces& faces, const wchar_t* text, int count, DWORD format);
 
     // As DrawText with DT_CALCRECT: sets the rectangle's right and bottom
     // to bound the text and returns its height.
@@ -45,7 +45,7 @@ private:
     int TextHeight(const RECT& room) const;
 
     HDC m_DC;
-    const CFontFaces& m_Faces;
+    CFontFaces& m_Faces;
     DWORD m_Format;
     std::wstring m_Text;
     std::vector<int> m_Assigned;
