@@ -26,9 +26,8 @@ TEST=(
   libx11-dev xvfb xdotool x11-utils x11-apps
   # The Windows build, played under Wine on Xvfb.
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 libgl1-mesa-dri
-  # A face without Latin glyphs that Wine's font mapper may choose for the
-  # game's Shift-JIS text, as on many desktops: the Wine check reads the
-  # text through it.
+  # Wine picks this font for the game's face and it has no Latin glyphs: the
+  # Windows check must show the text reads all the same.
   fonts-droid-fallback
   # fc-match: the checks that read the text find the face's file with it.
   fontconfig

@@ -12,6 +12,11 @@
 #define D3DX_FILTER_LINEAR (3 << 0)
 #define D3DX_FILTER_TRIANGLE (4 << 0)
 #define D3DX_FILTER_BOX (5 << 0)
+#define D3DX_FILTER_MIRROR_U (1 << 16)
+#define D3DX_FILTER_MIRROR_V (2 << 16)
+#define D3DX_FILTER_MIRROR_W (4 << 16)
+#define D3DX_FILTER_MIRROR (7 << 16)
+#define D3DX_FILTER_DITHER (8 << 16)
 
 // D3DX results share Direct3D's facility.
 #define D3DXERR_INVALIDDATA MAKE_D3DHRESULT(2905)
@@ -64,14 +69,20 @@ protected:
 typedef ID3DXFont* LPD3DXFONT;
 
 // Reads an image file (BMP, PNG or JPEG, recognised by its content) into a
-// new texture of exactly Width x Height (D3DX_MAX_TEXTURE_SIZE at most) with
-// `MipLevels` levels, 0 for the full chain. The image sits unscaled at the
-// top-left corner; texels outside it are transparent black and the parts
-// beyond the texture are cut off. Texels equal to `ColorKey` (ARGB, alpha
-// compared too) become transparent black; key 0 keys nothing. Only
-// D3DFMT_A8R8G8B8 and D3DFMT_X8R8G8B8 textures are made, and only with
-// Filter D3DX_FILTER_NONE (the image is never scaled); the mip levels are
-// box-filtered unless MipFilter is D3DX_FILTER_NONE or D3DX_FILTER_POINT.
+// new texture with `MipLevels` levels, 0 or D3DX_DEFAULT for the full chain.
+// Width and Height 0 or D3DX_DEFAULT are the image's own (the device takes
+// any size, powers of two or not); a size above D3DX_MAX_TEXTURE_SIZE is
+// refused (D3DERR_INVALIDCALL). The image sits
+// unscaled at the top-left corner; texels outside it are transparent black
+// and the parts beyond the texture are cut off. Any filter serves
+// (D3DX_DEFAULT is D3DX_FILTER_TRIANGLE with dither), but one that would
+// have to scale the image gives D3DERR_NOTAVAILABLE. Texels equal to
+// `ColorKey` (ARGB, alpha compared too) become transparent black; key 0 keys
+// nothing. D3DFMT_UNKNOWN is the file's format; the device makes
+// D3DFMT_A8R8G8B8 and D3DFMT_X8R8G8B8 textures, and any other format asked
+// for becomes the one of them with alpha or without, as it has alpha or not.
+// The mip levels are box-filtered unless MipFilter is D3DX_FILTER_NONE or
+// D3DX_FILTER_POINT. A file of no image gives D3DXERR_INVALIDDATA.
 HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile, UINT Width,
                                             UINT Height, UINT MipLevels, DWORD Usage,
                                             D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,

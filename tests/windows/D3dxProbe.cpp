@@ -1,17 +1,21 @@
 // The Windows D3DX 8 subset on the real Direct3D 8, started by wine_check.py
 // in a scratch working directory: textures from BMP and PNG files (placing,
-// colour key, mip chain, pools, errors), the font (drawing, the states it
-// gives back, its kept lines), the BMP screenshot, and Reset refused while
-// a default-pool texture lives. Prints every check that does not hold; the exit
-// status is their number.
+// colour key, mip chain, pools), the rules both builds keep (tests/d3dx),
+// the font (the states it gives back, its one texture, and its text against
+// GDI's drawing of the same face), and Reset refused while a default-pool
+// texture lives. Prints every check that does not hold; the exit status is
+// their number.
 #include <windows.h>
 #include <d3d8.h>
 #include <d3dx8.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/d3dx/Contract.h"
 
 namespace {
 
@@ -39,20 +43,6 @@ bool WriteBytes(const char* path, const std::vector<BYTE>& bytes) {
     if (!f) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && written;
-}
-
-std::vector<BYTE> ReadBytes(const char* path) {
-    std::vector<BYTE> bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(BYTE(c));
-    std::fclose(f);
-    return bytes;
-}
-
-DWORD Read32(const std::vector<BYTE>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | DWORD(b[at + 3]) << 24;
 }
 
 // Image pixels, ARGB, top row first.
@@ -208,31 +198,6 @@ void CheckTextureFiles(IDirect3DDevice8* device) {
     if (target) target->Release();
 }
 
-void CheckTextureErrors(IDirect3DDevice8* device) {
-    WriteBytes("not-an-image.bmp", {'h', 'e', 'l', 'l', 'o'});
-    struct SCase {
-        const char* name;
-        const char* file;
-        DWORD filter;
-        D3DFORMAT format;
-        HRESULT expected;
-    };
-    const SCase cases[] = {
-        {"missing file", "missing.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
-        {"no image", "not-an-image.bmp", D3DX_FILTER_NONE, D3DFMT_A8R8G8B8, D3DXERR_INVALIDDATA},
-        {"scaling filter", "picture.bmp", D3DX_FILTER_LINEAR, D3DFMT_A8R8G8B8, D3DERR_INVALIDCALL},
-        {"16-bit format", "picture.bmp", D3DX_FILTER_NONE, D3DFMT_R5G6B5, D3DERR_INVALIDCALL},
-    };
-    for (const SCase& c : cases) {
-        IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
-        const HRESULT hr =
-            Load(device, c.file, 4, D3DPOOL_MANAGED, 0, &texture, c.filter, c.format);
-        Expect(hr == c.expected && texture == nullptr, c.name, Hex(hr));
-    }
-    Expect(Load(device, "picture.bmp", 4, D3DPOOL_MANAGED, 0, nullptr) == D3DERR_INVALIDCALL,
-           "no out pointer");
-}
-
 const int SIDE = 256;
 
 // The back buffer's pixels, RGB, top row first.
@@ -296,8 +261,8 @@ void CheckFont(IDirect3DDevice8* device) {
     device->BeginScene();
     RECT rect = {10, 20, SIDE, SIDE};
     const INT height = font->DrawTextA("HI 100", -1, &rect, DT_EXPANDTABS, 0xFFFF0000);
-    RECT centred = {10, 100, SIDE, SIDE};
-    const INT refused = font->DrawTextA("HI 100", -1, &centred, DT_CENTER, 0xFFFF0000);
+    RECT unknown = {10, 100, SIDE, SIDE};
+    const INT refused = font->DrawTextA("HI 100", -1, &unknown, DT_END_ELLIPSIS, 0xFFFF0000);
     device->EndScene();
     const std::vector<DWORD> drawn = BackBuffer(device);
     Expect(height > 0 && height < 30, "drawn text's height", std::to_string(height));
@@ -310,7 +275,7 @@ void CheckFont(IDirect3DDevice8* device) {
         for (DWORD pixel : drawn) red = red && (pixel & 0x00FFFF) == 0;
         Expect(red, "text in its colour, red");
         Expect(refused == 0 && LitPixels(drawn, 0, 100, SIDE, 130) == 0,
-               "unmade flags draw nothing");
+               "a flag ID3DXFont does not take draws nothing");
     }
 
     for (const SState& s : states) {
@@ -329,8 +294,8 @@ void CheckFont(IDirect3DDevice8* device) {
     device->SetTexture(0, nullptr);
     if (bound) bound->Release();
 
-    // Between Begin and End the line's texture stays bound: the same text
-    // again draws from the same texture, another text from another.
+    // Between Begin and End the line's texture stays bound: every line,
+    // the same text again or another, draws from the font's one texture.
     device->BeginScene();
     font->Begin();
     IDirect3DBaseTexture8* lines[3] = {};
@@ -342,43 +307,281 @@ void CheckFont(IDirect3DDevice8* device) {
     }
     font->End();
     device->EndScene();
-    Expect(lines[0] && lines[0] == lines[1] && lines[2] && lines[2] != lines[0],
-           "an unchanged line is drawn from its kept texture");
+    Expect(lines[0] && lines[0] == lines[1] && lines[2] == lines[0],
+           "every line is drawn from the font's one texture");
     font->Release();
 }
 
-void CheckSaveSurface(IDirect3DDevice8* device) {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
-    D3DRECT corner = {0, 0, 2, 1};
-    device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFC0E0FF, 1.0f, 0);
-    IDirect3DSurface8* surface = nullptr;
-    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface);
-    if (!surface) return Expect(false, "back buffer");
-    RECT part = {1, 0, 5, 3};
-    Expect(D3DXSaveSurfaceToFileA("whole.bmp", D3DXIFF_BMP, surface, nullptr, nullptr) == D3D_OK &&
-               D3DXSaveSurfaceToFileA("part.bmp", D3DXIFF_BMP, surface, nullptr, &part) == D3D_OK,
-           "surface saved");
-    Expect(D3DXSaveSurfaceToFileA("x.png", D3DXIFF_PNG, surface, nullptr, nullptr) ==
-               D3DERR_INVALIDCALL,
-           "only BMP files");
-    surface->Release();
-    struct SFile {
-        const char* name;
-        DWORD width, height;
-    };
-    for (SFile f : {SFile{"whole.bmp", DWORD(SIDE), DWORD(SIDE)}, SFile{"part.bmp", 4, 3}}) {
-        const std::vector<BYTE> bmp = ReadBytes(f.name);
-        const DWORD stride = (f.width * 3 + 3) & ~3u;
-        const bool sized = bmp.size() == 54 + stride * f.height && Read32(bmp, 18) == f.width &&
-                           Read32(bmp, 22) == f.height && bmp[28] == 24;
-        Expect(sized, f.name, "a 24-bit bitmap of the surface's size");
-        if (!sized) continue;
-        // The top row is stored last: its first pixel is the lit corner.
-        const size_t topRow = 54 + stride * (f.height - 1);
-        Expect(bmp[topRow] == 0xFF && bmp[topRow + 1] == 0xE0 && bmp[topRow + 2] == 0xC0 &&
-                   bmp[54] == 0x80 && bmp[55] == 0x40 && bmp[56] == 0x20,
-               f.name, "pixels in blue, green, red order");
+// GDI's own drawing of a text, white on black, in a bitmap the back
+// buffer's size: each pixel's brightest channel.
+class CGdiText {
+public:
+    explicit CGdiText(HFONT font) : m_DC(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof info.bmiHeader, SIDE, -SIDE, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_Bitmap = CreateDIBSection(m_DC, &info, DIB_RGB_COLORS, &m_Bits, nullptr, 0);
+        SelectObject(m_DC, m_Bitmap);
+        SelectObject(m_DC, font);
+        SetTextColor(m_DC, RGB(255, 255, 255));
+        SetBkMode(m_DC, TRANSPARENT);
     }
+    ~CGdiText() {
+        DeleteDC(m_DC);
+        DeleteObject(m_Bitmap);
+    }
+    int Draw(const char* text, RECT rect, DWORD format) {
+        std::memset(m_Bits, 0, SIDE * SIDE * sizeof(DWORD));
+        const int height = DrawTextA(m_DC, text, -1, &rect, format);
+        GdiFlush();
+        return height;
+    }
+    // Each run in its face, side by side from `left` on the baseline `baseline`.
+    void DrawRuns(const std::vector<std::pair<HFONT, std::wstring>>& runs, int left, int baseline) {
+        std::memset(m_Bits, 0, SIDE * SIDE * sizeof(DWORD));
+        SetTextAlign(m_DC, TA_BASELINE | TA_LEFT);
+        for (const auto& [face, text] : runs) {
+            SelectObject(m_DC, face);
+            TextOutW(m_DC, left, baseline, text.c_str(), int(text.size()));
+            SIZE extent = {};
+            GetTextExtentPoint32W(m_DC, text.c_str(), int(text.size()), &extent);
+            left += extent.cx;
+        }
+        SetTextAlign(m_DC, TA_TOP | TA_LEFT);
+        GdiFlush();
+    }
+    std::vector<DWORD> Coverage() const {
+        std::vector<DWORD> pixels(static_cast<const DWORD*>(m_Bits),
+                                  static_cast<const DWORD*>(m_Bits) + SIDE * SIDE);
+        for (DWORD& pixel : pixels) pixel = Brightest(pixel);
+        return pixels;
+    }
+    static DWORD Brightest(DWORD pixel) {
+        return std::max({pixel & 0xFF, pixel >> 8 & 0xFF, pixel >> 16 & 0xFF});
+    }
+
+private:
+    HDC m_DC;
+    HBITMAP m_Bitmap = nullptr;
+    void* m_Bits = nullptr;
+};
+
+bool HasGlyphs(HFONT font, const std::wstring& text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font);
+    std::wstring shown;
+    for (wchar_t c : text)
+        if (c != L' ' && c != L'\t' && c != L'\n') shown += c;
+    std::vector<WORD> glyphs(shown.size());
+    const DWORD done = GetGlyphIndicesW(dc, shown.c_str(), int(shown.size()), glyphs.data(),
+                                        GGI_MARK_NONEXISTING_GLYPHS);
+    DeleteDC(dc);
+    return done == shown.size() &&
+           std::find(glyphs.begin(), glyphs.end(), WORD(0xFFFF)) == glyphs.end();
+}
+
+// The face the font is to draw the text in: the first of the face asked for,
+// the Japanese UI faces and the default GUI font's face, at the asked height
+// and weight, that has every glyph of it.
+HFONT ReferenceFace(const LOGFONTA& asked, const std::wstring& text) {
+    LOGFONTA gui = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+    const std::pair<const char*, BYTE> faces[] = {
+        {asked.lfFaceName, asked.lfCharSet}, {"MS UI Gothic", SHIFTJIS_CHARSET},
+        {"MS Gothic", SHIFTJIS_CHARSET},     {"Meiryo UI", SHIFTJIS_CHARSET},
+        {"Yu Gothic UI", SHIFTJIS_CHARSET},  {gui.lfFaceName, DEFAULT_CHARSET}};
+    for (const auto& [name, charset] : faces) {
+        LOGFONTA description = asked;
+        std::strcpy(description.lfFaceName, name);
+        description.lfCharSet = charset;
+        HFONT face = CreateFontIndirectA(&description);
+        if (HasGlyphs(face, text)) return face;
+        DeleteObject(face);
+    }
+    return nullptr;
+}
+
+#define TEN_WORDS "PRESS Z BUTTON READY? GAMEOVER HI SCORE TIME 60 1234 "
+const char LONG_LINE[] = TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS TEN_WORDS;
+
+struct STextCase {
+    const char* name;
+    const char* text;
+    RECT rect;
+    DWORD format;
+};
+
+// Every layout the font takes, at odd places; the game's own is the first.
+const STextCase TEXT_CASES[] = {
+    {"HUD line", "SCORE 12", {0, 16, SIDE, SIDE}, DT_EXPANDTABS | DT_LEFT | DT_TOP},
+    {"tab", "HI\t100", {7, 40, SIDE, SIDE}, DT_EXPANDTABS},
+    {"centred", "GAMEOVER", {0, 60, SIDE, 101}, DT_CENTER | DT_VCENTER | DT_SINGLELINE},
+    {"right, bottom", "READY? 36", {3, 100, 201, 150}, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE},
+    {"word break", "PRESS Z BUTTON TO START", {20, 150, 91, SIDE}, DT_WORDBREAK | DT_CENTER},
+    {"two lines", "HI 100\nTIME 60", {130, 20, SIDE, SIDE}, 0},
+    {"clipped", "PRESS Z BUTTON", {150, 200, 190, 206}, 0},
+    {"not clipped", "PRESS Z BUTTON", {150, 220, 190, 226}, DT_NOCLIP},
+    {"wider than the font's texture", LONG_LINE, {-1500, 236, SIDE, SIDE}, 0},
+};
+
+int DiffersFrom(const std::vector<DWORD>& drawn, const std::vector<DWORD>& reference) {
+    int differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const int shown = int(CGdiText::Brightest(drawn[i])), expected = int(reference[i]);
+        differing += shown - expected > 1 || expected - shown > 1;
+    }
+    return differing;
+}
+
+// A D3DX font of the game's face ("System", Shift-JIS) at the height and
+// weight, with the description it was made from.
+ID3DXFont* GameFace(IDirect3DDevice8* device, int height, int weight, LOGFONTA* asked) {
+    HFONT gdi = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, "System");
+    GetObjectA(gdi, sizeof *asked, asked);
+    ID3DXFont* font = nullptr;
+    D3DXCreateFont(device, gdi, &font);
+    DeleteObject(gdi);
+    return font;
+}
+
+// The case drawn by the font against GDI's drawing of it, and measured.
+void ExpectAsGdiDrawsIt(IDirect3DDevice8* device, ID3DXFont* font, const LOGFONTA& asked,
+                        const STextCase& c, const std::string& name) {
+    HFONT face = ReferenceFace(asked, std::wstring(c.text, c.text + std::strlen(c.text)));
+    if (!face) return Expect(false, name.c_str(), "no face has the glyphs");
+    CGdiText reference(face);
+    const int expectedHeight = reference.Draw(c.text, c.rect, c.format);
+    const std::vector<DWORD> expected = reference.Coverage();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    RECT rect = c.rect;
+    const int drawnHeight = font->DrawTextA(c.text, -1, &rect, c.format, 0xFFFFFFFF);
+    device->EndScene();
+    const int lit = SIDE * SIDE - int(std::count(expected.begin(), expected.end(), 0));
+    const int differing = DiffersFrom(BackBuffer(device), expected);
+    Expect(lit > 10 && differing == 0 && drawnHeight == expectedHeight, name.c_str(),
+           std::to_string(differing) + " pixels differ of " + std::to_string(lit) +
+               " lit; height " + std::to_string(drawnHeight) + ", GDI's " +
+               std::to_string(expectedHeight));
+
+    RECT measured = c.rect, gdiMeasured = c.rect;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, face);
+    const int gdiHeight = DrawTextA(dc, c.text, -1, &gdiMeasured, c.format | DT_CALCRECT);
+    DeleteDC(dc);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    const int measuredHeight =
+        font->DrawTextA(c.text, -1, &measured, c.format | DT_CALCRECT, 0xFFFFFFFF);
+    device->EndScene();
+    const std::vector<DWORD> after = BackBuffer(device);
+    Expect(measuredHeight == gdiHeight && EqualRect(&measured, &gdiMeasured) &&
+               std::count(after.begin(), after.end(), 0) == SIDE * SIDE,
+           (name + ", measured").c_str(),
+           std::to_string(measured.right) + "," + std::to_string(measured.bottom) + " for GDI's " +
+               std::to_string(gdiMeasured.right) + "," + std::to_string(gdiMeasured.bottom));
+    DeleteObject(face);
+}
+
+// Lines of 600 to 1000 pixels, each taking a row of the font's texture of
+// its own, so that 45 of them fill it while the font still keeps the lines
+// drawn before them.
+void FillTheFontsTexture(IDirect3DDevice8* device, ID3DXFont* font) {
+    std::string wide = "M";
+    RECT measured = {0, 0, 0, 0};
+    while (measured.right < 600) {
+        wide += 'M';
+        measured = {0, 0, 0, 0};
+        font->DrawTextA(wide.c_str(), -1, &measured, DT_CALCRECT, 0xFFFFFFFF);
+    }
+    device->BeginScene();
+    for (int i = 0; i < 45; ++i) {
+        const std::string text = std::to_string(i) + wide;
+        RECT rect = {0, 0, SIDE, SIDE};
+        font->DrawTextA(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+    }
+    device->EndScene();
+}
+
+// The font's text lies pixel for pixel where GDI draws it in the same face:
+// same glyphs, same place, same coverage; DT_CALCRECT measures as GDI does
+// and draws nothing. A line drawn again after the font's texture filled up
+// and started afresh is drawn as it was.
+void CheckTextAsGdiDrawsIt(IDirect3DDevice8* device) {
+    for (auto [height, weight] : {std::pair{10, FW_NORMAL}, std::pair{17, FW_BOLD}}) {
+        LOGFONTA asked = {};
+        ID3DXFont* font = GameFace(device, height, weight, &asked);
+        if (!font) return Expect(false, "font made");
+        const std::string size = " at " + std::to_string(height);
+        for (const STextCase& c : TEXT_CASES)
+            ExpectAsGdiDrawsIt(device, font, asked, c, c.name + size);
+        FillTheFontsTexture(device, font);
+        ExpectAsGdiDrawsIt(device, font, asked, TEXT_CASES[0],
+                           TEXT_CASES[0].name + size + ", after the font's texture filled");
+        font->Release();
+    }
+}
+
+TEXTMETRICW Metrics(HFONT face) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, face);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    DeleteDC(dc);
+    return metrics;
+}
+
+// Text that no one face has whole: each run drawn in the first face that has
+// it, the runs side by side on one baseline, the line as high as the
+// highest ascent and the deepest descent make it.
+void CheckTextInSeveralFaces(IDirect3DDevice8* device) {
+    const std::wstring latin = L"HI ", japanese = L"\u5F97\u70B9";  // "HI " and a Japanese word
+    LOGFONTA asked = {};
+    ID3DXFont* font = GameFace(device, 17, FW_NORMAL, &asked);
+    HFONT latinFace = ReferenceFace(asked, latin), japaneseFace = ReferenceFace(asked, japanese);
+    HFONT whole = ReferenceFace(asked, latin + japanese);
+    if (!font || !latinFace || !japaneseFace) return Expect(false, "faces for two scripts");
+    // On a system with a face for both, the text is that face's alone.
+    if (whole) {
+        DeleteObject(latinFace);
+        DeleteObject(japaneseFace);
+        latinFace = japaneseFace = whole;
+    }
+    const TEXTMETRICW latinMetrics = Metrics(latinFace), japaneseMetrics = Metrics(japaneseFace);
+    const int ascent = std::max(latinMetrics.tmAscent, japaneseMetrics.tmAscent);
+    const int height = ascent + std::max(latinMetrics.tmDescent, japaneseMetrics.tmDescent);
+    CGdiText reference(latinFace);
+    reference.DrawRuns({{latinFace, latin}, {japaneseFace, japanese}}, 12, 30 + ascent);
+    const std::vector<DWORD> expected = reference.Coverage();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    device->BeginScene();
+    RECT rect = {12, 30, SIDE, SIDE};
+    const std::wstring text = latin + japanese;
+    const int drawnHeight = font->DrawTextW(text.c_str(), -1, &rect, 0, 0xFFFFFFFF);
+    device->EndScene();
+    const int differing = DiffersFrom(BackBuffer(device), expected);
+    Expect(differing == 0 && drawnHeight == height, "text in two faces",
+           std::to_string(differing) + " pixels differ; height " + std::to_string(drawnHeight) +
+               " for " + std::to_string(height) + (whole ? " (one face has both)" : ""));
+    font->Release();
+    DeleteObject(latinFace);
+    if (japaneseFace != latinFace) DeleteObject(japaneseFace);
+}
+
+void ReportContractFailure(const std::string& check, const std::string& detail) {
+    Expect(false, check.c_str(), detail);
+}
+
+void CheckTextureContract(IDirect3D8* d3d, IDirect3DDevice8* device, D3DFORMAT adapterFormat) {
+    D3DCAPS8 caps = {};
+    device->GetDeviceCaps(&caps);
+    const d3dxcontract::SDevice tested = {d3d, device, adapterFormat,
+                                          (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0,
+                                          std::min(caps.MaxTextureWidth, caps.MaxTextureHeight)};
+    d3dxcontract::RunTextureContract(tested, ReportContractFailure);
+    d3dxcontract::RunSaveSurfaceContract(device, ReportContractFailure);
+    d3dxcontract::RunFontContract(device, ReportContractFailure);
 }
 
 // Reset is refused while a default-pool texture lives and goes through once
@@ -422,9 +625,10 @@ int main() {
         return 1;
     }
     CheckTextureFiles(device);
-    CheckTextureErrors(device);
+    CheckTextureContract(d3d, device, mode.Format);
     CheckFont(device);
-    CheckSaveSurface(device);
+    CheckTextAsGdiDrawsIt(device);
+    CheckTextInSeveralFaces(device);
     CheckLiveTextureHoldsReset(device, &params);
     device->Release();
     d3d->Release();

@@ -1,18 +1,29 @@
 // D3DXCreateFont and the font object: each text is drawn by GDI in white
-// into a DIB, its coverage becomes the alpha of a texture, and the texture is
-// drawn as one quad in the text's colour. Lines are kept (TextLines), so an
-// unchanged line costs no GDI work and no allocation.
+// into a DIB, in the faces that have its glyphs (TextPlan), its coverage
+// becomes the alpha of its place in the font's line atlas (LineAtlas), and
+// each line is drawn as one quad from it in the text's colour. Lines are
+// kept (TextLines), so an unchanged or moved line costs no GDI work and no
+// allocation, and a screen of lines draws from a single texture.
 #include <cstring>
 #include <cwchar>
 
+#include "FontFaces.h"
+#include "LineAtlas.h"
 #include "TextLines.h"
+#include "TextPlan.h"
 #include "TextStates.h"
 #include "d3dx8.h"
 
 namespace d3dx {
 namespace {
 
-const DWORD SUPPORTED_FORMAT_FLAGS = DT_EXPANDTABS;
+// The flags ID3DXFont::DrawText takes, laid out as DrawText lays them out.
+const DWORD DRAW_TEXT_FLAGS = DT_TOP | DT_LEFT | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM |
+                              DT_WORDBREAK | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP |
+                              DT_CALCRECT | DT_RTLREADING;
+// Room around the measured text for what its glyphs draw past their advance
+// (overhangs, italics) and for DrawText's own rounding of centred lines.
+const LONG COVERAGE_MARGIN = 8;
 const DWORD COVERAGE_WHITE = 0x00FFFFFF;
 
 struct STextVertex {
@@ -21,12 +32,6 @@ struct STextVertex {
     float u, v;
 };
 
-int GdiDrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
-    return DrawTextA(dc, text, count, rect, format);
-}
-int GdiDrawText(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format) {
-    return DrawTextW(dc, text, count, rect, format);
-}
 int Length(const char* text) { return int(std::strlen(text)); }
 int Length(const wchar_t* text) { return int(std::wcslen(text)); }
 
@@ -81,26 +86,18 @@ DWORD CoverageTexel(DWORD pixel) {
     return coverage << 24 | COVERAGE_WHITE;
 }
 
-HRESULT CoverageTexture(IDirect3DDevice8* device, const DWORD* bits, STextLine* line) {
-    HRESULT result = device->CreateTexture(line->textureWidth, line->textureHeight, 1, 0,
-                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line->texture);
-    if (FAILED(result)) return result;
+// Copies the coverage of a width x height DIB into the texture at `at`.
+HRESULT WriteCoverage(IDirect3DTexture8* texture, POINT at, const DWORD* bits, LONG width,
+                      LONG height) {
+    RECT area = {at.x, at.y, at.x + width, at.y + height};
     D3DLOCKED_RECT locked;
-    result = line->texture->LockRect(0, &locked, nullptr, 0);
-    if (FAILED(result)) {
-        line->texture->Release();
-        line->texture = nullptr;
-        return result;
-    }
-    for (UINT y = 0; y < line->textureHeight; ++y) {
+    HRESULT result = texture->LockRect(0, &locked, &area, 0);
+    if (FAILED(result)) return result;
+    for (LONG y = 0; y < height; ++y) {
         DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-        for (UINT x = 0; x < line->textureWidth; ++x)
-            row[x] = LONG(x) < line->width && LONG(y) < line->height
-                         ? CoverageTexel(bits[size_t(y) * line->width + x])
-                         : 0;
+        for (LONG x = 0; x < width; ++x) row[x] = CoverageTexel(bits[size_t(y) * width + x]);
     }
-    line->texture->UnlockRect(0);
-    return D3D_OK;
+    return texture->UnlockRect(0);
 }
 
 class CFont final : public ID3DXFont {
@@ -111,10 +108,8 @@ public:
     }
 
     bool Open() {
-        m_hFont = CreateFontIndirectA(&m_Description);
         m_DC = CreateCompatibleDC(nullptr);
-        if (!m_hFont || !m_DC) return false;
-        SelectObject(m_DC, m_hFont);
+        if (!m_DC || !m_Faces.Open(m_DC, m_Description)) return false;
         SetTextColor(m_DC, RGB(255, 255, 255));
         SetBkMode(m_DC, TRANSPARENT);
         return true;
@@ -168,6 +163,7 @@ public:
     }
     HRESULT WINAPI OnLostDevice() override {
         m_Lines.Clear();
+        m_Atlas.Release();
         return D3D_OK;
     }
     // The lines are made again as they are drawn.
@@ -176,61 +172,124 @@ public:
 private:
     ~CFont() {
         m_Lines.Clear();
+        m_Atlas.Release();
         if (m_DC) DeleteDC(m_DC);
-        if (m_hFont) DeleteObject(m_hFont);
         m_pDevice->Release();
     }
 
     template <typename Char>
     INT Draw(const Char* text, INT count, LPRECT rect, DWORD format, D3DCOLOR colour) {
-        if (text == nullptr || rect == nullptr || count < -1 ||
-            (format & ~SUPPORTED_FORMAT_FLAGS) != 0)
+        if (text == nullptr || rect == nullptr || count < -1 || (format & ~DRAW_TEXT_FLAGS) != 0)
             return 0;
         if (count == -1) count = Length(text);
-        const STextKey key{{reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
-                           sizeof(Char) > 1,
-                           format,
-                           rect->right - rect->left,
-                           rect->bottom - rect->top};
-        if (count == 0 || key.roomWidth <= 0 || key.roomHeight <= 0) return 0;
+        if (count == 0) return 0;
+        if (format & DT_CALCRECT)
+            return CTextPlan(m_DC, m_Faces, text, count, format & ~DT_CALCRECT).Measure(rect);
+        const STextKey key =
+            MakeKey({reinterpret_cast<const char*>(text), size_t(count) * sizeof(Char)},
+                    sizeof(Char) > 1, format, LaidOutWidth(format, rect->right - rect->left),
+                    LaidOutHeight(format, rect->bottom - rect->top));
         const STextLine* line = m_Lines.Find(key);
         if (line == nullptr) line = MakeLine(text, count, key);
         if (line == nullptr) return 0;
-        if (line->texture) DrawQuad(*line, rect->left, rect->top, colour);
+        if (line->texture) DrawLine(*line, *rect, format, colour);
         return line->textHeight;
     }
 
-    // GDI's drawing of the text, cut to its room, as a new line.
+    // The sides of the room the text's layout depends on; the line is kept
+    // without the others, so that it is found again when it moves.
+    static LONG LaidOutWidth(DWORD format, LONG width) {
+        return format & (DT_CENTER | DT_RIGHT | DT_WORDBREAK) ? width : 0;
+    }
+    static LONG LaidOutHeight(DWORD format, LONG height) {
+        return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? height : 0;
+    }
+
+    // GDI's drawing of the text, whole, at its place in the room: the room
+    // cuts it only as it is drawn.
     template <typename Char>
     const STextLine* MakeLine(const Char* text, INT count, const STextKey& key) {
-        RECT measured = {0, 0, key.roomWidth, key.roomHeight};
+        CTextPlan plan(m_DC, m_Faces, text, count, key.format | DT_NOCLIP);
+        const RECT room = {0, 0, key.roomWidth, key.roomHeight};
+        const RECT area = TextArea(&plan, room, key.format);
         STextLine line;
-        line.textHeight = GdiDrawText(m_DC, text, count, &measured, key.format | DT_CALCRECT);
-        line.width = measured.right < key.roomWidth ? measured.right : key.roomWidth;
-        line.height = measured.bottom < key.roomHeight ? measured.bottom : key.roomHeight;
-        if (line.width > 0 && line.height > 0) {
-            CCoverageBitmap bitmap(m_DC, line.width, line.height);
-            if (!bitmap.Bits()) return nullptr;
-            RECT room = {0, 0, line.width, line.height};
-            GdiDrawText(m_DC, text, count, &room, key.format);
-            GdiFlush();
-            line.textureWidth = PowerOfTwoAtLeast(line.width);
-            line.textureHeight = PowerOfTwoAtLeast(line.height);
-            if (FAILED(CoverageTexture(m_pDevice, bitmap.Bits(), &line))) return nullptr;
+        line.left = area.left;
+        line.top = area.top;
+        line.width = area.right - area.left;
+        line.height = area.bottom - area.top;
+        RECT placed = {-area.left, -area.top, key.roomWidth - area.left, key.roomHeight - area.top};
+        CCoverageBitmap bitmap(m_DC, line.width, line.height);
+        if (!bitmap.Bits()) return nullptr;
+        line.textHeight = plan.Draw(&placed);
+        GdiFlush();
+        if (FAILED(PlaceLine(&line))) return nullptr;
+        if (FAILED(WriteCoverage(line.texture, {line.texelLeft, line.texelTop}, bitmap.Bits(),
+                                 line.width, line.height))) {
+            if (line.ownTexture) line.texture->Release();
+            return nullptr;
         }
         return m_Lines.Keep(key, line);
     }
 
-    // Texel centres on pixel centres: the quad's corners half a pixel up
-    // and left of the pixel grid.
-    void DrawQuad(const STextLine& line, LONG left, LONG top, D3DCOLOR colour) {
-        const float x0 = float(left) - 0.5f, y0 = float(top) - 0.5f;
-        const float x1 = x0 + float(line.width), y1 = y0 + float(line.height);
-        const float u1 = float(line.width) / float(line.textureWidth);
-        const float v1 = float(line.height) / float(line.textureHeight);
-        const STextVertex quad[4] = {{x0, y0, 0.0f, 1.0f, colour, 0.0f, 0.0f},
-                                     {x1, y0, 0.0f, 1.0f, colour, u1, 0.0f},
-                                     {x0, y1, 0.0f, 1.0f, colour, 0.0f, v1},
+    // A place in the line atlas; when it is full, every line is made again
+    // as it is drawn. A line too big for it has a texture of its own.
+    HRESULT PlaceLine(STextLine* line) {
+        if (!CLineAtlas::Fits(line->width, line->height)) {
+            line->textureWidth = PowerOfTwoAtLeast(line->width);
+            line->textureHeight = PowerOfTwoAtLeast(line->height);
+            line->ownTexture = true;
+            return m_pDevice->CreateTexture(line->textureWidth, line->textureHeight, 1, 0,
+                                            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &line->texture);
+        }
+        POINT at;
+        if (!m_Atlas.Place(m_pDevice, line->width, line->height, &at)) {
+            m_Lines.Clear();
+            m_Atlas.Empty();
+            if (!m_Atlas.Place(m_pDevice, line->width, line->height, &at)) return E_OUTOFMEMORY;
+        }
+        line->texture = m_Atlas.Texture();
+        line->textureWidth = line->textureHeight = CLineAtlas::SIDE;
+        line->texelLeft = at.x;
+        line->texelTop = at.y;
+        return D3D_OK;
+    }
+
+    // Where in the room the text lies, with a margin, as DrawText aligns it.
+    static RECT TextArea(CTextPlan* plan, const RECT& room, DWORD format) {
+        RECT text = room;
+        plan->Measure(&text);
+        const LONG width = text.right, height = text.bottom;
+        LONG left = 0, top = 0;
+        if (format & DT_RIGHT)
+            left = room.right - width;
+        else if (format & DT_CENTER)
+            left = (room.right - width) / 2;
+        if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+            top = room.bottom - height;
+        else if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+            top = (room.bottom - height) / 2;
+        return {left - COVERAGE_MARGIN, top - COVERAGE_MARGIN, left + width + COVERAGE_MARGIN,
+                top + height + COVERAGE_MARGIN};
+    }
+
+    // The line's texture as one quad at its place in the room, cut to the
+    // room unless DT_NOCLIP. Texel centres on pixel centres: the quad's
+    // corners half a pixel up and left of the pixel grid.
+    void DrawLine(const STextLine& line, const RECT& room, DWORD format, D3DCOLOR colour) {
+        const RECT whole = {room.left + line.left, room.top + line.top,
+                            room.left + line.left + line.width, room.top + line.top + line.height};
+        RECT shown = whole;
+        if (!(format & DT_NOCLIP) && !IntersectRect(&shown, &whole, &room)) return;
+        const float x0 = float(shown.left) - 0.5f, y0 = float(shown.top) - 0.5f;
+        const float x1 = float(shown.right) - 0.5f, y1 = float(shown.bottom) - 0.5f;
+        const LONG left = line.texelLeft - whole.left, top = line.texelTop - whole.top;
+        const float u0 = float(left + shown.left) / float(line.textureWidth);
+        const float u1 = float(left + shown.right) / float(line.textureWidth);
+        const float v0 = float(top + shown.top) / float(line.textureHeight);
+        const float v1 = float(top + shown.bottom) / float(line.textureHeight);
+        const STextVertex quad[4] = {{x0, y0, 0.0f, 1.0f, colour, u0, v0},
+                                     {x1, y0, 0.0f, 1.0f, colour, u1, v0},
+                                     {x0, y1, 0.0f, 1.0f, colour, u0, v1},
                                      {x1, y1, 0.0f, 1.0f, colour, u1, v1}};
         const bool ownBegin = !m_Begun;
         if (ownBegin) Begin();
@@ -242,11 +301,12 @@ private:
     ULONG m_References = 1;
     IDirect3DDevice8* m_pDevice;
     LOGFONTA m_Description;
-    HFONT m_hFont = nullptr;
     HDC m_DC = nullptr;
+    CFontFaces m_Faces;
     bool m_Begun = false;
     CTextStates m_States;
     CTextLines m_Lines;
+    CLineAtlas m_Atlas;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The font's drawn lines: a few textures, each holding one text's coverage
-// as GDI drew it, found again by the text, its format flags and the room it
-// had, so a line drawn every frame is made once. The line used longest ago
-// makes way for a new one.
+// The font's drawn lines: textures, each holding one text's coverage as GDI
+// drew it, found again by the text, its format flags and the sides of the
+// room its layout depends on, so a line drawn every frame, still or moving,
+// is made once. The line used longest ago makes way for a new one.
 #pragma once
 
 #include <d3d8.h>
@@ -15,22 +15,31 @@ struct STextKey {
     std::string_view bytes;  // the text's characters, as bytes
     bool wide;
     DWORD format;
-    LONG roomWidth;
+    LONG roomWidth;  // 0 where the layout does not depend on it
     LONG roomHeight;
+    unsigned hash;  // of all the above, to tell keys apart at a glance
 };
 
+STextKey MakeKey(std::string_view bytes, bool wide, DWORD format, LONG roomWidth, LONG roomHeight);
+
 struct STextLine {
-    IDirect3DTexture8* texture = nullptr;  // null: the text covers nothing
+    IDirect3DTexture8* texture = nullptr;  // the font's line atlas, or the line's own
+    bool ownTexture = false;
     UINT textureWidth = 0;
     UINT textureHeight = 0;
-    LONG width = 0;  // of the coverage, at the texture's top left
+    LONG texelLeft = 0;  // where the coverage lies in the texture
+    LONG texelTop = 0;
+    LONG left = 0;  // of the coverage in the room
+    LONG top = 0;
+    LONG width = 0;
     LONG height = 0;
     INT textHeight = 0;  // what DrawText answers
 };
 
 class CTextLines {
 public:
-    static const int LINE_COUNT = 8;
+    // Enough for every line of a screen full of text.
+    static const int LINE_COUNT = 64;
 
     CTextLines() = default;
     ~CTextLines() { Clear(); }
@@ -39,10 +48,10 @@ public:
 
     // The line made for this key, or null.
     const STextLine* Find(const STextKey& key);
-    // Keeps a new line for the key (taking its texture reference) in place
-    // of the one used longest ago.
+    // Keeps a new line for the key (taking its own texture's reference) in
+    // place of the one used longest ago.
     const STextLine* Keep(const STextKey& key, const STextLine& line);
-    // Lets go of every texture.
+    // Forgets every line, letting go of their own textures.
     void Clear();
 
 private:
@@ -52,6 +61,7 @@ private:
         DWORD format = 0;
         LONG roomWidth = 0;
         LONG roomHeight = 0;
+        unsigned hash = 0;
         unsigned lastUse = 0;  // 0: never used
         STextLine line;
     };

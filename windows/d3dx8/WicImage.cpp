@@ -54,11 +54,15 @@ HRESULT Decode(IWICImagingFactory* factory, const std::wstring& path, SImage* im
         return D3DXERR_INVALIDDATA;
     ComPtr<IWICBitmapFrameDecode> frame;
     ComPtr<IWICBitmapSource> converted;
-    if (FAILED(decoder->GetFrame(0, &frame)) ||
+    WICPixelFormatGUID pixels = {};
+    if (FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetPixelFormat(&pixels)) ||
         FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(), &converted)) ||
         FAILED(converted->GetSize(&image->width, &image->height)) || image->width == 0 ||
         image->height == 0)
         return D3DXERR_INVALIDDATA;
+    image->format = image->fileFormat == D3DXIFF_PNG || pixels == GUID_WICPixelFormat32bppBGRA
+                        ? D3DFMT_A8R8G8B8
+                        : D3DFMT_X8R8G8B8;
     // BGRA bytes in memory are D3DCOLOR's ARGB words on a little-endian machine.
     const UINT stride = image->width * sizeof(DWORD);
     const UINT64 bytes = UINT64(stride) * image->height;

@@ -14,6 +14,11 @@
 #define D3DX_FILTER_LINEAR (3 << 0)
 #define D3DX_FILTER_TRIANGLE (4 << 0)
 #define D3DX_FILTER_BOX (5 << 0)
+#define D3DX_FILTER_MIRROR_U (1 << 16)
+#define D3DX_FILTER_MIRROR_V (2 << 16)
+#define D3DX_FILTER_MIRROR_W (4 << 16)
+#define D3DX_FILTER_MIRROR (7 << 16)
+#define D3DX_FILTER_DITHER (8 << 16)
 
 #define D3DXERR_INVALIDDATA MAKE_D3DHRESULT(2905)
 
@@ -45,9 +50,14 @@ struct ID3DXFont : public IUnknown {
     // when it was not called.
     virtual HRESULT WINAPI Begin() = 0;
     // Draws `Count` characters of `pString` (-1: up to its terminator) in
-    // `pRect` in `Color`; returns the height drawn, 0 when nothing was.
-    // Of the DT_ flags only the left and top alignment (both zero) and
-    // DT_EXPANDTABS are made; any other flag draws nothing.
+    // `pRect` in `Color`, laid out as GDI's DrawText lays out the flags
+    // DT_TOP, DT_LEFT, DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM,
+    // DT_WORDBREAK, DT_SINGLELINE, DT_EXPANDTABS, DT_NOCLIP and DT_RTLREADING;
+    // returns the text's height (with DT_VCENTER or DT_BOTTOM, the offset
+    // from the rectangle's top to the text's bottom), 0 on failure, as for
+    // any other flag. DT_CALCRECT draws nothing: it sets the rectangle's
+    // right and bottom to bound the text and returns its height. Characters
+    // the font's face has no glyph for are drawn in a face that has one.
     virtual INT WINAPI DrawTextA(LPCSTR pString, INT Count, LPRECT pRect, DWORD Format,
                                  D3DCOLOR Color) = 0;
     virtual INT WINAPI DrawTextW(LPCWSTR pString, INT Count, LPRECT pRect, DWORD Format,
@@ -61,14 +71,22 @@ struct ID3DXFont : public IUnknown {
 typedef ID3DXFont* LPD3DXFONT;
 
 // Reads a BMP, PNG or JPEG file, recognised by its content, into a new
-// texture (Width and Height 0 or D3DX_DEFAULT: the image's own) with
-// `MipLevels` levels, 0 or D3DX_DEFAULT for the full chain. Only Filter
-// D3DX_FILTER_NONE is made: the image sits unscaled at the top-left corner,
-// texels outside it are transparent black. Texels equal to `ColorKey`
-// (ARGB, alpha compared too) become transparent black; key 0 keys nothing.
-// The mip levels are averaged 2 x 2 unless MipFilter is D3DX_FILTER_NONE or
-// D3DX_FILTER_POINT. Makes D3DFMT_A8R8G8B8 and D3DFMT_X8R8G8B8 textures.
-// pSrcInfo, when given, reports the image as decoded: 32-bit ARGB, one level.
+// texture with `MipLevels` levels, 0 or D3DX_DEFAULT for the full chain.
+// Width and Height 0 or D3DX_DEFAULT are the image's own; every size is
+// rounded up to a power of two where the device's caps ask for one, and a
+// size above the caps' maximum is refused (D3DERR_INVALIDCALL). The image
+// sits unscaled at the top-left corner, texels outside it transparent black:
+// any filter serves (D3DX_DEFAULT is D3DX_FILTER_TRIANGLE with dither),
+// but one that would have to scale the image gives D3DERR_NOTAVAILABLE.
+// Texels equal to `ColorKey` (ARGB, alpha compared too) become transparent
+// black; key 0 keys nothing. The mip levels are averaged 2 x 2 unless
+// MipFilter is D3DX_FILTER_NONE or D3DX_FILTER_POINT. D3DFMT_UNKNOWN is the
+// file's format; a format the device does not make becomes A8R8G8B8 or
+// X8R8G8B8, as it has alpha or not; the 32-bit and 16-bit RGB formats are
+// written, others give D3DERR_NOTAVAILABLE. pSrcInfo, when given, reports
+// the image: its size, one level, and A8R8G8B8 for a PNG or a bitmap whose
+// pixels carry alpha, X8R8G8B8 for other files. A file of no image gives
+// D3DXERR_INVALIDDATA; memory that cannot be had, E_OUTOFMEMORY.
 HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pSrcFile, UINT Width,
                                             UINT Height, UINT MipLevels, DWORD Usage,
                                             D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "d3d8/PixelFormat.h"
 #include "d3dx8/ImageDecoder.h"
 #include "host/FailurePoints.h"
 
@@ -13,6 +14,33 @@ namespace {
 
 // Files above this size are refused rather than read into memory.
 const long MAX_FILE_BYTES = 256L << 20;
+
+// A filter is one kind, D3DX_FILTER_NONE to D3DX_FILTER_BOX, in its low
+// word, with the mirror and dither flags above it.
+const DWORD FILTER_KIND = 0xFFFF;
+const DWORD FILTER_FLAGS = D3DX_FILTER_MIRROR | D3DX_FILTER_DITHER;
+
+// The filter's kind, D3DX_DEFAULT standing for `standard`; 0 for a value
+// that is no filter.
+DWORD KindOfFilter(DWORD filter, DWORD standard) {
+    if (filter == D3DX_DEFAULT) filter = standard;
+    const DWORD kind = filter & FILTER_KIND;
+    if (kind < D3DX_FILTER_NONE || kind > D3DX_FILTER_BOX) return 0;
+    return (filter & ~(FILTER_KIND | FILTER_FLAGS)) == 0 ? kind : 0;
+}
+
+// The device makes the two 32-bit formats only: any other becomes the one
+// with alpha or without, as it has alpha or not.
+D3DFORMAT NearestMadeFormat(D3DFORMAT format) {
+    if (d3d8::IsTextureFormat(format)) return format;
+    switch (format) {
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_A4R4G4B4:
+        case D3DFMT_A8:
+        case D3DFMT_A8R3G3B2: return D3DFMT_A8R8G8B8;
+        default: return D3DFMT_X8R8G8B8;
+    }
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -26,12 +54,6 @@ bool ReadWholeFile(const char* name, std::vector<BYTE>* out) {
         return false;
     out->resize(static_cast<std::size_t>(size));
     return std::fread(out->data(), 1, out->size(), file.get()) == out->size();
-}
-
-UINT RoundUpToPowerOfTwo(int n) {
-    UINT p = 1;
-    while (p < static_cast<UINT>(n)) p *= 2;
-    return p;
 }
 
 struct Level {
@@ -85,8 +107,7 @@ void FillTexture(IDirect3DTexture8* texture, const Image& image, D3DCOLOR colorK
         DWORD* dst = top.texels + static_cast<std::ptrdiff_t>(y) * top.pitch;
         for (int x = 0; x < usedW; ++x) dst[x] = colorKey != 0 && src[x] == colorKey ? 0 : src[x];
     }
-    const bool average =
-        (mipFilter & 0xff) != D3DX_FILTER_NONE && (mipFilter & 0xff) != D3DX_FILTER_POINT;
+    const bool average = mipFilter != D3DX_FILTER_NONE && mipFilter != D3DX_FILTER_POINT;
     for (UINT i = 1; i < texture->GetLevelCount(); ++i) {
         Level next = LockLevel(texture, i);
         usedW = std::min((usedW + 1) / 2, next.width);
@@ -107,27 +128,29 @@ HRESULT CreateTextureFromMemory(LPDIRECT3DDEVICE8 device, const BYTE* data, std:
                                 LPDIRECT3DTEXTURE8* texture) {
     if (!device || !data || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    // Only unscaled placement is offered, into 32-bit textures.
-    if ((filter & 0xff) != D3DX_FILTER_NONE) return D3DERR_INVALIDCALL;
-    if (format == D3DFMT_UNKNOWN) format = D3DFMT_A8R8G8B8;
-    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
-    if ((width != D3DX_DEFAULT && width > D3DX_MAX_TEXTURE_SIZE) ||
-        (height != D3DX_DEFAULT && height > D3DX_MAX_TEXTURE_SIZE))
-        return D3DERR_INVALIDCALL;
+    filter = KindOfFilter(filter, D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER);
+    mipFilter = KindOfFilter(mipFilter, D3DX_FILTER_BOX);
+    if (filter == 0 || mipFilter == 0) return D3DERR_INVALIDCALL;
 
     Image image;
     if (!DecodeImage(data, size, &image)) return D3DXERR_INVALIDDATA;
-    if (width == 0 || width == D3DX_DEFAULT) width = RoundUpToPowerOfTwo(image.width);
-    if (height == 0 || height == D3DX_DEFAULT) height = RoundUpToPowerOfTwo(image.height);
+    if (info) {
+        *info = {UINT(image.width), UINT(image.height), 1, 1, image.sourceFormat,
+                 D3DRTYPE_TEXTURE,  image.fileFormat};
+    }
+    // The device takes any size up to its maximum side, powers of two or not.
+    if (width == 0 || width == D3DX_DEFAULT) width = UINT(image.width);
+    if (height == 0 || height == D3DX_DEFAULT) height = UINT(image.height);
+    if (width > D3DX_MAX_TEXTURE_SIZE || height > D3DX_MAX_TEXTURE_SIZE) return D3DERR_INVALIDCALL;
+    // The image is never scaled: a filter that would have to is out of reach.
+    if (filter != D3DX_FILTER_NONE && (width != UINT(image.width) || height != UINT(image.height)))
+        return D3DERR_NOTAVAILABLE;
+    format = NearestMadeFormat(format == D3DFMT_UNKNOWN ? image.sourceFormat : format);
     if (mipLevels == D3DX_DEFAULT) mipLevels = 0;
     const HRESULT hr =
         device->CreateTexture(width, height, mipLevels, usage, format, pool, texture);
     if (FAILED(hr)) return hr;
     FillTexture(*texture, image, colorKey, mipFilter);
-    if (info) {
-        *info = {UINT(image.width), UINT(image.height), 1, 1, image.sourceFormat,
-                 D3DRTYPE_TEXTURE,  image.fileFormat};
-    }
     return D3D_OK;
 }
 
@@ -144,7 +167,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pS
     HRESULT hr;
     if (seam::FailsNow(seam::Fail::CREATE_TEXTURE_FROM_FILE, &hr)) return hr;
     std::vector<BYTE> contents;
-    if (!d3dx8::ReadWholeFile(pSrcFile, &contents)) return D3DERR_NOTFOUND;
+    if (!d3dx8::ReadWholeFile(pSrcFile, &contents)) return D3DXERR_INVALIDDATA;
     return d3dx8::CreateTextureFromMemory(pDevice, contents.data(), contents.size(), Width, Height,
                                           MipLevels, Usage, Format, Pool, Filter, MipFilter,
                                           ColorKey, pSrcInfo, ppTexture);

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Builds the Windows text benchmark and runs it under Wine, in a fresh Wine
+prefix and on an Xvfb of its own, printing its figures: per pattern of
+lines, the median and 90th-percentile cost of a frame's text and the heap
+allocations it makes. Run it twice side by side to compare two builds.
+Usage: text_bench.py BUILD_DIR [ROUNDS, default 3]"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+from wine_check import Check, WINE_TIMEOUT  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    work = tempfile.mkdtemp(prefix="tovak-text-bench-")
+    check = Check(build, None, work)
+    try:
+        check.run(os.path.join(ROOT, "scripts", "build-windows.sh"), build,
+                  "-DTOVAK_WINDOWS_BENCH=ON", timeout=600)
+        check.make_prefix()
+        with Xvfb(640, 480) as xvfb:
+            env = dict(check.env, DISPLAY=xvfb.display)
+            for number in range(1, rounds + 1):
+                print(f"round {number}", flush=True)
+                done = subprocess.run(["wine", os.path.join(build, "tovak-bench-text.exe")],
+                                      cwd=work, env=env, capture_output=True, text=True,
+                                      timeout=WINE_TIMEOUT * 5, stdin=subprocess.DEVNULL)
+                print(done.stdout, end="", flush=True)
+                if done.returncode != 0:
+                    print(f"status {done.returncode}")
+                    return 1
+    finally:
+        check.end_wine()
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,157 @@
+#include "TextPlan.h"
+
+#include <algorithm>
+
+namespace d3dx {
+namespace {
+
+const int TAB_STOP_CHARACTERS = 8;  // DrawText's default tab stops
+
+std::wstring Widened(const char* text, int count, UINT codePage) {
+    const int length = MultiByteToWideChar(codePage, 0, text, count, nullptr, 0);
+    std::wstring wide(size_t(std::max(length, 0)), L'\0');
+    if (length > 0) MultiByteToWideChar(codePage, 0, text, count, wide.data(), length);
+    return wide;
+}
+
+bool BreaksLine(wchar_t c) { return c == L'\r' || c == L'\n'; }
+
+}  // namespace
+
+CTextPlan::CTextPlan(HDC dc, const CFontFaces& faces, const char* text, int count, DWORD format)
+    : m_DC(dc), m_Faces(faces), m_Format(format), m_Text(Widened(text, count, faces.CodePage())) {
+    Plan();
+}
+
+CTextPlan::CTextPlan(HDC dc, const CFontFaces& faces, const wchar_t* text, int count, DWORD format)
+    : m_DC(dc), m_Faces(faces), m_Format(format), m_Text(text, size_t(count)) {
+    Plan();
+}
+
+void CTextPlan::Plan() {
+    m_Faces.Assign(m_DC, m_Text.data(), int(m_Text.size()), &m_Assigned);
+    m_Face = SingleFace();
+    if (m_Face == NO_FACE) LayOut();
+}
+
+// The face every shown character has, the requested one for text of no
+// glyphs, or NO_FACE when the text needs several.
+int CTextPlan::SingleFace() const {
+    int face = NO_FACE;
+    for (int assigned : m_Assigned) {
+        if (assigned == NO_FACE || assigned == face) continue;
+        if (face != NO_FACE) return NO_FACE;
+        face = assigned;
+    }
+    return face == NO_FACE ? 0 : face;
+}
+
+void CTextPlan::LayOut() {
+    TEXTMETRICW metrics;
+    int descent = 0;
+    for (int assigned : m_Assigned) {
+        if (assigned == NO_FACE) continue;
+        SelectObject(m_DC, m_Faces.Face(assigned));
+        GetTextMetricsW(m_DC, &metrics);
+        m_Ascent = std::max(m_Ascent, int(metrics.tmAscent));
+        descent = std::max(descent, int(metrics.tmDescent));
+    }
+    m_LineHeight = m_Ascent + descent;
+    SelectObject(m_DC, m_Faces.Face(0));
+    GetTextMetricsW(m_DC, &metrics);
+    m_TabWidth = std::max(1, TAB_STOP_CHARACTERS * int(metrics.tmAveCharWidth));
+
+    const bool singleLine = (m_Format & DT_SINGLELINE) != 0;
+    m_Lines.emplace_back();
+    for (int i = 0; i < int(m_Text.size()); ++i) {
+        const wchar_t c = m_Text[i];
+        if (BreaksLine(c)) {
+            if (singleLine) continue;
+            if (c == L'\r' && i + 1 < int(m_Text.size()) && m_Text[i + 1] == L'\n') ++i;
+            if (i + 1 < int(m_Text.size())) m_Lines.emplace_back();
+        } else if (c == L'\t') {
+            SLine& line = m_Lines.back();
+            if (m_Format & DT_EXPANDTABS) line.width = (line.width / m_TabWidth + 1) * m_TabWidth;
+        } else if (m_Assigned[i] != NO_FACE) {
+            AddCharacter(&m_Lines.back(), i, m_Assigned[i]);
+        }
+    }
+}
+
+// Extends the line's last run by the character, or starts a run with it.
+void CTextPlan::AddCharacter(SLine* line, int at, int face) {
+    std::vector<SRun>& runs = line->runs;
+    if (runs.empty() || runs.back().face != face || runs.back().end != at)
+        runs.push_back({at, at, face, line->width});
+    SRun& run = runs.back();
+    run.end = at + 1;
+    SelectObject(m_DC, m_Faces.Face(face));
+    SIZE extent = {};
+    GetTextExtentPoint32W(m_DC, m_Text.data() + run.begin, run.end - run.begin, &extent);
+    line->width = run.x + extent.cx;
+    SelectObject(m_DC, m_Faces.Face(0));
+}
+
+int CTextPlan::LineLeft(const SLine& line, const RECT& room) const {
+    if (m_Format & DT_RIGHT) return room.right - line.width;
+    if (m_Format & DT_CENTER) return room.left + (room.right - room.left - line.width) / 2;
+    return room.left;
+}
+
+// Vertical placement applies to a single line only, as in DrawText.
+int CTextPlan::LinesTop(const RECT& room) const {
+    if (!(m_Format & DT_SINGLELINE)) return room.top;
+    if (m_Format & DT_BOTTOM) return room.bottom - m_LineHeight;
+    if (m_Format & DT_VCENTER) return room.top + (room.bottom - room.top - m_LineHeight) / 2;
+    return room.top;
+}
+
+// DrawText's answer: the text's height, or with DT_VCENTER or DT_BOTTOM
+// the offset from the room's top to the text's bottom.
+int CTextPlan::TextHeight(const RECT& room) const {
+    const int height = int(m_Lines.size()) * m_LineHeight;
+    if ((m_Format & DT_SINGLELINE) && (m_Format & (DT_VCENTER | DT_BOTTOM)))
+        return LinesTop(room) + height - room.top;
+    return height;
+}
+
+int CTextPlan::Measure(RECT* rect) {
+    if (m_Face != NO_FACE) {
+        SelectObject(m_DC, m_Faces.Face(m_Face));
+        const int height =
+            DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect, m_Format | DT_CALCRECT);
+        SelectObject(m_DC, m_Faces.Face(0));
+        return height;
+    }
+    int widest = 0;
+    for (const SLine& line : m_Lines) widest = std::max(widest, line.width);
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + int(m_Lines.size()) * m_LineHeight;
+    return int(m_Lines.size()) * m_LineHeight;
+}
+
+int CTextPlan::Draw(RECT* room) {
+    if (m_Face != NO_FACE) {
+        SelectObject(m_DC, m_Faces.Face(m_Face));
+        const int height = DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), room, m_Format);
+        SelectObject(m_DC, m_Faces.Face(0));
+        return height;
+    }
+    const UINT clip = m_Format & DT_NOCLIP ? 0 : ETO_CLIPPED;
+    const UINT alignment = SetTextAlign(m_DC, TA_BASELINE | TA_LEFT);
+    int baseline = LinesTop(*room) + m_Ascent;
+    for (const SLine& line : m_Lines) {
+        const int left = LineLeft(line, *room);
+        for (const SRun& run : line.runs) {
+            SelectObject(m_DC, m_Faces.Face(run.face));
+            ExtTextOutW(m_DC, left + run.x, baseline, clip, room, m_Text.data() + run.begin,
+                        UINT(run.end - run.begin), nullptr);
+        }
+        baseline += m_LineHeight;
+    }
+    SetTextAlign(m_DC, alignment);
+    SelectObject(m_DC, m_Faces.Face(0));
+    return TextHeight(*room);
+}
+
+}  // namespace d3dx
