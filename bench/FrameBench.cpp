@@ -83,7 +83,7 @@ void OnFrame(const seam::PresentedFrame&) {
 
 int main() {
     seam::UseHost(seam::Host::OFFSCREEN);
-    seam::UseVirtualCounter(10000000, 10000);
+    jumpscript::RunUnpaced();
     seam::ObservePresentedFrames(OnFrame);
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
 }

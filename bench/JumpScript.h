@@ -1,6 +1,6 @@
-// The key script of the whole-frame benchmarks: from the title it starts a
-// run, then keeps the runner jumping onto floor, so that nearly every frame
-// is a busy one.
+// The key script and the pacing of the whole-frame benchmarks: from the
+// title it starts a run, then keeps the runner jumping onto floor, so that
+// nearly every frame is a busy one; the frames run unpaced.
 #pragma once
 
 #include <PlatformSeam.h>
@@ -10,6 +10,13 @@
 #include "game/GameRules.h"
 
 namespace jumpscript {
+
+// The virtual counter moves half a frame at each reading, so the frame
+// timer's spin ends at its second or third reading and the frames measure
+// the work, not the wait. Nothing the game does depends on the time.
+inline void RunUnpaced() {
+    seam::UseVirtualCounter(seam::REAL_COUNTER_FREQUENCY, seam::REAL_COUNTER_FREQUENCY / 120);
+}
 
 // Holds the key `code` alone, or none for -1; a release while nothing is
 // held injects nothing, so the pump the seam runs for it stays out of most

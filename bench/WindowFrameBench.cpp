@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     framecpu::CFrameCpu cpu(framecpu::ServerPidFrom(argc, argv, 1));
     g_pCpu = &cpu;
     seam::UseHost(seam::Host::WINDOW);
-    seam::UseVirtualCounter(10000000, 10000);
+    jumpscript::RunUnpaced();
     seam::ObservePresentedFrames(OnFrame);
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
 }

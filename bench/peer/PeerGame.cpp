@@ -21,8 +21,10 @@ namespace {
 const int WIDTH = 640, HEIGHT = 480;
 const int LANES = 5, CELL = 96, FIRST_LANE_X = 128, RUNNER_Y = 432;
 const int RUNNER_SOURCE = 8, RUNNER_SIZE = 80;
-// A text height of 10 pixels from DejaVu Sans's ascent and descent.
-const int TEXT_POINTS = 9;
+// The game's text cell is 16 pixels (its font asks for "System"), which
+// DejaVu Sans's ascent and descent make an em of 13.7 pixels; SDL2_ttf's
+// points are pixels at its 72 dots an inch.
+const int TEXT_POINTS = 14;
 // Rows gained per frame: a two-row jump every ten frames.
 const double ROWS_PER_FRAME = 0.2;
 
