@@ -1,14 +1,13 @@
 // The font files a host lists, and the faces drawn from them.
 #include <gtest/gtest.h>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "d3dx8/FontFaces.h"
 #include "host/FontFiles.h"
+#include "tests/support/FontconfigMatch.h"
 
 namespace {
 
@@ -16,21 +15,6 @@ using host::FontFile;
 
 const char32_t LATIN_A = U'A';
 const char32_t KANJI_SUN = U'\u65E5';
-
-// Fontconfig's best file for a pattern, as fc-match finds it.
-std::string MatchedFile(const char* name) {
-    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult r;
-    FcPattern* m = FcFontMatch(nullptr, p, &r);
-    FcChar8* file = nullptr;
-    FcPatternGetString(m, FC_FILE, 0, &file);
-    std::string s = file != nullptr ? reinterpret_cast<const char*>(file) : "";
-    FcPatternDestroy(m);
-    FcPatternDestroy(p);
-    return s;
-}
 
 LOGFONTA System() {
     LOGFONTA d{};
@@ -59,15 +43,16 @@ Glyph Rendered(d3dx8::CFontFaces& faces, char32_t codePoint) {
 
 class FontFiles : public ::testing::Test {
 protected:
-    const FontFile dejaVu{MatchedFile("DejaVu Sans:scalable=true"), 0};
-    const FontFile gothic{MatchedFile("IPAGothic:scalable=true"), 0};
+    const FontFile dejaVu{testsupport::FontconfigMatch("DejaVu Sans:scalable=true", FC_FILE), 0};
+    const FontFile gothic{testsupport::FontconfigMatch("IPAGothic:scalable=true", FC_FILE), 0};
     const FontFile missing{"/nonexistent/NoSuchFace.ttf", 0};
 };
 
 TEST_F(FontFiles, FontconfigListsTodaysSansSerifFirstAndAJapaneseFaceAfter) {
     const std::vector<FontFile> files = host::FontFilesFor({"sans-serif", FW_NORMAL, false});
     ASSERT_FALSE(files.empty());
-    EXPECT_EQ(files.front().path, MatchedFile("sans-serif:scalable=true"));
+    EXPECT_EQ(files.front().path,
+              testsupport::FontconfigMatch("sans-serif:scalable=true", FC_FILE));
     bool gothicListed = false;
     for (const FontFile& file : files) gothicListed |= file.path == gothic.path;
     EXPECT_TRUE(gothicListed);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "PlatformSeam.h"
 #include "d3dx8/FontLayout.h"
+#include "tests/support/FontconfigMatch.h"
 #include "tests/support/TextTestDevice.h"
 
 namespace {
@@ -53,25 +52,12 @@ protected:
     Canvas canvas;
 };
 
-std::string FontconfigFamily(const char* name) {
-    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult r;
-    FcPattern* m = FcFontMatch(nullptr, p, &r);
-    FcChar8* family = nullptr;
-    FcPatternGetString(m, FC_FAMILY, 0, &family);
-    std::string s = reinterpret_cast<const char*>(family);
-    FcPatternDestroy(m);
-    FcPatternDestroy(p);
-    return s;
-}
-
 TEST(FontFaces, SystemIsTheSansSerifFaceWithItsOneSixteenPixelCell) {
     for (int height : {10, 0, 40, -30}) {
         d3dx8::CFontFaces faces;
         ASSERT_EQ(faces.Open(Description("System", height)), 0);
-        EXPECT_EQ(faces.FamilyName(), FontconfigFamily("sans-serif:scalable=true"));
+        EXPECT_EQ(faces.FamilyName(),
+                  testsupport::FontconfigMatch("sans-serif:scalable=true", FC_FAMILY));
         EXPECT_EQ(faces.CellHeight(), 16) << height;
         EXPECT_GT(faces.Ascent(), 10);
         EXPECT_LT(faces.Ascent(), 16);
