@@ -1,6 +1,7 @@
 // The page around the game: the canvas scaled by whole numbers to fit the
-// window, a plain message where the browser cannot run the game, and a count
-// of the frames shown (the tests read it as window.tovakFrames).
+// window, the game started where the browser can run it and a plain message
+// where it cannot, and a count of the frames shown (the tests read it as
+// window.tovakFrames).
 'use strict';
 
 const WIDTH = 640;
@@ -47,4 +48,8 @@ if (typeof WebAssembly !== 'object') {
   window.addEventListener('resize', fitCanvas);
   canvas.addEventListener('click', () => canvas.focus());
   canvas.focus();
+  // The game itself, only where it can run.
+  const game = document.createElement('script');
+  game.src = 'tovak.js';
+  document.body.appendChild(game);
 }

@@ -2,8 +2,8 @@
 """Plays the browser build's page in Debian's Chromium, headless, served on
 127.0.0.1, as a player would: the title screen against the screen model,
 its text read; Z, the count, jumps, the game over and a second run; frames
-a second over 10 s; the log's bytes against the native game's; no error in
-the console; and no process left.
+a second over 10 s; what loading it costs; the log's bytes against the
+native game's; no error in the console; and nothing left behind.
 Usage: browser_play.py SITE NODE_MODULES TOVAK"""
 
 import json
@@ -28,6 +28,8 @@ from real_window import ALL_TEXT, LOG_AFTER_DISPLAY_MODE, game_after  # noqa: E4
 from xvfb import Xvfb  # noqa: E402
 
 MIN_FPS = 59
+# What the page may cost to load, compressed as sent.
+MAX_TRANSFER = 1.5e6
 # The face the page ships, drawn in the 16-pixel cell as natively.
 PAGE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 DISPLAY_MODE = re.compile(rb"^(CDx8App::initD3D D3DDISPLAYMODE: )[^\r\n]*", re.M)
@@ -110,6 +112,8 @@ def check_result(result, faults):
     faults += [f"console: {error}" for error in result["consoleErrors"]]
     if result.get("fps", 0) < MIN_FPS:
         faults.append(f"{result.get('fps', 0):.1f} frames a second, under {MIN_FPS}")
+    if result["transferBytes"] > MAX_TRANSFER:
+        faults.append(f"{result['transferBytes']} bytes transferred, over {MAX_TRANSFER:.0f}")
     if min(result["jumps"]) < 1:
         faults.append(f"jumps shown in each run: {result['jumps']}")
     width, height, rendering = result.get("canvasCss", ("", "", ""))

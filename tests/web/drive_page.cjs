@@ -149,6 +149,18 @@ async function playRun(page, run) {
   if (!back) fault(`run ${run}: the title did not come back after the game over`);
 }
 
+// A browser without WebAssembly is told so in the page, not left blank.
+async function checkWithoutWasm(context) {
+  const page = await context.newPage();
+  await page.addInitScript(() => delete window.WebAssembly);
+  await page.goto(url);
+  const problem = page.locator('#problem');
+  await problem.waitFor({ state: 'visible', timeout: 10000 }).catch(() => {});
+  const text = (await problem.isVisible()) ? await problem.textContent() : '';
+  if (!text.includes('lacks WebAssembly')) fault(`without WebAssembly the page says: '${text}'`);
+  await page.close();
+}
+
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tovak-chromium-'));
@@ -182,6 +194,7 @@ async function main() {
     await playRun(page, 2);
     const log = await page.evaluate(() => Array.from(Module.FS.readFile('/DEBUG.TXT')));
     fs.writeFileSync(path.join(out, 'DEBUG.TXT'), Buffer.from(log));
+    await checkWithoutWasm(context);
   } catch (e) {
     fault(String(e.stack || e));
   } finally {
