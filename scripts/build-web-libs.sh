@@ -48,6 +48,7 @@ jobs=${TOVAK_WEB_JOBS:-6}
 cflags="-O2 ${thread_flags[*]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 rm -rf "$prefix"
 mkdir -p "$prefix"
 
@@ -90,15 +91,35 @@ build_zlib() {
     emmake make -j "$jobs" install >&2)
 }
 
+# Every library here is static, so what a pkg-config file lists for static
+# linking alone (libpng's zlib, say) is what each program needs.
+publish_private_needs() {
+  local pc
+  for pc in "$prefix"/lib/pkgconfig/*.pc; do
+    awk '/^(Requires|Libs)\.private:/ { split($0, kv, ":"); extra[kv[1]] = substr($0, length(kv[1]) + 2); next }
+         { lines[++n] = $0 }
+         END { for (field in extra) {
+                 public = substr(field, 1, length(field) - 8)
+                 for (i = 1; i <= n; i++) if (index(lines[i], public ":") == 1) break
+                 if (i > n) lines[++n] = public ":"
+                 lines[i] = lines[i] " " extra[field] }
+               for (i = 1; i <= n; i++) print lines[i] }' "$pc" >"$pc.new"
+    mv "$pc.new" "$pc"
+  done
+}
+
 fetch_sources
 build_zlib
 cmake_build "$(source_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF \
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"
 cmake_build "$(source_dir libjpeg-turbo)" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF \
   -DWITH_TURBOJPEG=OFF
+# FreeType takes the zlib above: without it, it compiles a copy of its own,
+# whose symbols collide with it.
 cmake_build "$(source_dir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
 cmake_build "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   "-DSDL_PTHREADS=$([[ $variant == threads ]] && echo ON || echo OFF)"
+publish_private_needs
 touch "$prefix/.complete"
 echo "$prefix"

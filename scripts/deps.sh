@@ -4,8 +4,8 @@
 #   deps.sh play      build and play the game
 #   deps.sh package   build the game's Debian package (and play)
 #   deps.sh test      build and run every test (and all of the above)
-#   deps.sh web       build the game for the browser and test it there (and
-#                     all of the above)
+#   deps.sh web       build the game for the browser (and play); its tests
+#                     need the test set too
 #
 # A name written a|b is whichever of the two the package index has: Debian 12
 # and the Ubuntu LTS releases call some development packages differently.
@@ -43,7 +43,7 @@ case ${1:-} in
   play) wanted=("${PLAY[@]}") ;;
   package) wanted=("${PLAY[@]}" "${PACKAGE[@]}") ;;
   test) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
-  web) wanted=("${PLAY[@]}" "${PACKAGE[@]}" "${TEST[@]}" "${WEB[@]}") ;;
+  web) wanted=("${PLAY[@]}" "${WEB[@]}") ;;
   *) echo "usage: $0 play|package|test|web" >&2; exit 2 ;;
 esac
 
@@ -90,21 +90,19 @@ resolve() {
 
 # apt-get source needs the source index of the archive the machine installs
 # from; its security pool serves no sources here, so the main suite's alone.
-SOURCE_LIST=/etc/apt/sources.list.d/tovak-sources.sources
+# (TOVAK_APT_SOURCES names another folder for apt's lists, for a test.)
+sources_dir=${TOVAK_APT_SOURCES:-/etc/apt/sources.list.d}
 add_source_index() {
-  [[ -f $SOURCE_LIST ]] && return
-  local uri
-  uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
-  [[ -n $uri ]] || uri=http://deb.debian.org/debian
-  local suite
+  local list=$sources_dir/tovak-sources.sources uri suite
+  [[ -f $list ]] && return
+  uri=$(sed -n 's/^URIs: *//p' "$sources_dir/debian.sources" 2>/dev/null | head -1)
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-    "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
-    "${as_root[@]}" tee "$SOURCE_LIST" >/dev/null
-  updated=
+    "${uri:-http://deb.debian.org/debian}" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
+    "${as_root[@]}" tee "$list" >/dev/null
   update_index
 }
-if [[ $1 == web ]]; then
+if [[ ${1:-} == web ]]; then
   add_source_index
   command -v npm >/dev/null || wanted+=(npm)
 fi

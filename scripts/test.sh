@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test, in the normal
 # build (whose program must carry the release build's protections), on the
 # Debian package and in the AddressSanitizer + UndefinedBehaviorSanitizer
-# build, then runs the fuzz targets for a short while.
+# build, then runs the fuzz targets for a short while, then builds the game
+# for the browser and plays it there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -32,3 +33,17 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE windows
 
 scripts/fuzz.sh 20
+
+# The browser build: the headless tool under node against the native one, and
+# the page played in Debian's Chromium by playwright-core, installed from the
+# committed lock into the build tree.
+scripts/build-web.sh build-web >/dev/null
+python3 tests/web/headless_node.py build/tools/tovak-headless build-web/wasm/tools/tovak-headless.js
+npm_dir=build-web/npm
+if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
+   [[ ! -d $npm_dir/node_modules ]]; then
+  mkdir -p "$npm_dir"
+  cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
+  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund)
+fi
+python3 tests/web/browser_play.py build-web/site "$npm_dir/node_modules" build/tovak

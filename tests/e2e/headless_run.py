@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs tovak-headless on a scripted game — title, countdown, jumps, a landing
 on a hole, game over, title again — and checks its trace lines against the
-game model and its screenshots against the screen model, text aside, with the
-text lines present where the screen puts them.
+game model and its screenshots against the screen model: the course and the
+runner pixel for pixel, and each text line read glyph by glyph and placed
+where the face puts it.
 Usage: headless_run.py TOVAK_HEADLESS"""
 
 import copy
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
 
 import game_model  # noqa: E402
 import screen_model  # noqa: E402
+import screen_text  # noqa: E402
 
 Z, S, D, C = 44, 31, 32, 46
 TEXT_HEIGHT = 18
@@ -26,9 +28,17 @@ SPACE_GAP = 3
 MIN_DIGIT_WIDTH = 3
 CHAR_WIDTH = 12
 VALUE_LINES = [(0, 32, "HI 000"), (0, 48, "SCORE 000"), (0, 64, "TIME 00")]
-CENTRE_LINES = {game_model.TITLE: (264, 236, "PRESS Z BUTTON"),
-                game_model.READY: (284, 236, "READY? 00"),
-                game_model.GAMEOVER: (288, 236, "GAMEOVER")}
+CENTRE_LINES = {mode: (x, y, form % 0 if "%" in form else form)
+                for mode, (x, y, form) in screen_model.CENTRE_LINES.items()}
+
+
+def linux_face():
+    """The face the stand-in draws the game's "System" text with:
+    fontconfig's sans-serif, at the raster face's 16-pixel cell measured by
+    the face's horizontal header, as FreeType measures it."""
+    path = subprocess.run(["fc-match", "--format=%{file}", "sans-serif"], capture_output=True,
+                          text=True, check=True).stdout
+    return screen_text.Face.for_cell(path, 16, "hhea")
 
 
 class Script:
@@ -141,7 +151,7 @@ def differing_pixels(shot, expected, boxes):
             if shot[y][x] != expected[y][x] and not inside(boxes, x, y)]
 
 
-def check_capture(name, shot, state, bitmaps, faults):
+def check_capture(name, shot, state, bitmaps, face, faults):
     expected = screen_model.render(state.course, state.lane, state.row, *bitmaps)
     boxes = text_boxes(state.mode)
     wrong = differing_pixels(shot, expected, boxes)
@@ -151,6 +161,8 @@ def check_capture(name, shot, state, bitmaps, faults):
     for box in boxes:
         if len(text_columns(shot, expected, box)) < 3:
             faults.append(f"{name}: no text in the box {box}")
+    faults += [f"{name}: {fault}" for fault in
+               screen_text.check_lines(shot, expected, screen_model.text_lines(state), face)]
     return expected
 
 
@@ -217,14 +229,15 @@ def main():
                           f"{expected_lines[first] if first < len(expected_lines) else 'nothing'}")
         bitmaps = screen_model.read_game_bitmaps(os.path.join(work, "bmp"))
         states = model_states(script.lines, set(captures))
-        shots, models = {}, {}
+        shots, models, face = {}, {}, linux_face()
         for mark, frame in sorted(script.marks.items(), key=lambda item: item[1]):
             path = os.path.join(work, f"capture-{frame}.bmp")
             if not os.path.exists(path):
                 faults.append(f"{mark}: no capture-{frame}.bmp")
                 continue
             shots[mark] = screen_model.read_bmp(path)
-            models[mark] = check_capture(mark, shots[mark], states[frame], bitmaps, faults)
+            models[mark] = check_capture(mark, shots[mark], states[frame], bitmaps, face,
+                                          faults)
             if mark.startswith("jump-") and not mark.endswith("-mid"):
                 faults += runner_box_faults(mark, shots[mark], states[frame], bitmaps)
         if "ready-60" in shots and "ready-9" in shots:

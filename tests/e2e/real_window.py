@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Plays Tovak in a real window under its own Xvfb, as a user would, from a
 fresh working directory holding bmp/: the window and its client area, the
-countdown after Z, a jump on S checked against the screen model, a second
-instance refused, the close box ending the game with status 0, and the log.
+countdown after Z, a jump on S checked against the screen model, each
+screen's text read, a second instance refused, the close box ending the
+game with status 0, and the log.
 Usage: real_window.py TOVAK TOVAK_XTOOL"""
 
 import os
@@ -20,11 +21,13 @@ sys.path.insert(0, HERE)
 
 import game_model  # noqa: E402
 import screen_model  # noqa: E402
-from headless_run import CENTRE_LINES, differing_pixels, text_boxes, text_columns  # noqa: E402
+import screen_text  # noqa: E402
+from headless_run import (CENTRE_LINES, differing_pixels, linux_face, text_boxes,  # noqa: E402
+                          text_columns)
 from xvfb import Xvfb  # noqa: E402
 
 SCREEN = (1280, 1024)
-Z = 44
+Z, S = game_model.Z, game_model.S
 
 
 class Session:
@@ -96,12 +99,28 @@ class Session:
         if not condition:
             self.faults.append(fault)
 
+    def check_text(self, name, shot, game, background, face):
+        """The shot's text lines read as the model's game shows them, its
+        countdown and clock at whatever second the shot caught."""
+        if shot is not None:
+            lines = screen_model.text_lines(game, live=True)
+            self.faults += [f"{name}: {fault}" for fault in
+                            screen_text.check_lines(shot, background, lines, face)]
+
 
 def game_after(keys_by_frame):
     """The model's game after frames with the given keys down."""
     game = game_model.Game()
     for keys in keys_by_frame:
         game.frame(set(keys))
+    return game
+
+
+def running_game():
+    """The model's game once the countdown after Z is over."""
+    game = game_after([(), (Z,)])
+    while game.mode != game_model.RUN:
+        game.frame(set())
     return game
 
 
@@ -165,6 +184,7 @@ def play(session):
         session.check(second.returncode == 255, f"second instance: status {second.returncode}")
         session.check(len(session.find_window(timeout=1)) == 1, "second instance left a window")
 
+        face = linux_face()
         course = game_after([(), (Z,)]).course
         all_holes = screen_model.render(game_after([()]).course, 2.0, 0.0, *bitmaps)
         at_rest = screen_model.render(course, 2.0, 0.0, *bitmaps)
@@ -172,18 +192,25 @@ def play(session):
         title = session.capture(window, "title.bmp")
         session.check(matches(title, all_holes),
                       "title: the screen is not the model's all-hole course")
+        session.check_text("title", title, game_after([()]), all_holes, face)
         box = text_boxes(game_model.READY)[-1]
 
         def counting(shot):
             return matches(shot, at_rest) and text_columns(shot, title, box) != []
-        session.press_until(window, "z", "countdown", counting)
+        shot = session.press_until(window, "z", "countdown", counting)
+        session.check_text("countdown", shot, game_after([(), (Z,)]), at_rest, face)
 
         def running(shot):
             return matches(shot, at_rest) and text_columns(shot, at_rest, box) == []
-        session.wait_for(window, "run", running)
+        run = running_game()
+        shot = session.wait_for(window, "run", running)
+        session.check_text("run", shot, run, at_rest, face)
 
         session.press_until(window, "s", "jump", lambda shot: not matches(shot, at_rest))
-        session.wait_for(window, "after S", lambda shot: matches(shot, after_s))
+        shot = session.wait_for(window, "after S", lambda shot: matches(shot, after_s))
+        for keys in [(S,)] + [()] * 10:
+            run.frame(set(keys))
+        session.check_text("after S", shot, run, after_s, face)
 
         session.run(session.xtool, "close", window)
         try:

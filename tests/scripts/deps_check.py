@@ -44,8 +44,9 @@ UBUNTU_INDEX = PLAY_UBUNTU + TEST_EXTRA
 LOCK = "-o DPkg::Lock::Timeout=600"
 
 
-def run_deps(deps, args, installed=(), index=(), index_after_update=None):
-    """(exit status, stderr, apt-get command lines) of one run of deps.sh."""
+def run_deps(deps, args, installed=(), index=(), index_after_update=None, sources=None):
+    """(exit status, stderr, apt-get command lines) of one run of deps.sh;
+    `sources` is the folder of apt's lists it may add to."""
     with tempfile.TemporaryDirectory() as stubs:
         for name, text in STUBS.items():
             path = os.path.join(stubs, name)
@@ -57,8 +58,9 @@ def run_deps(deps, args, installed=(), index=(), index_after_update=None):
             if names is not None:
                 with open(os.path.join(stubs, name), "w") as f:
                     f.write("".join(n + "\n" for n in names))
-        done = subprocess.run([deps, *args], env=dict(os.environ, PATH=stubs + ":" + os.environ["PATH"]),
-                              capture_output=True, text=True, timeout=60)
+        env = dict(os.environ, PATH=stubs + ":" + os.environ["PATH"],
+                   TOVAK_APT_SOURCES=sources or os.path.join(stubs, "no-sources"))
+        done = subprocess.run([deps, *args], env=env, capture_output=True, text=True, timeout=60)
         calls_path = os.path.join(stubs, "calls")
         calls = open(calls_path).read().splitlines() if os.path.exists(calls_path) else []
     return done.returncode, done.stderr, calls
@@ -71,6 +73,39 @@ def installs(calls):
         return None if not found else ["more than one install:"] + calls
     words = found[0]
     return [w for w in words[words.index("install") + 1:] if not w.startswith("-")]
+
+
+WEB_EXTRA = ["emscripten", "binaryen", "chromium"]
+
+
+def web_faults(deps):
+    """The web set adds the source index of the machine's own archive once,
+    refreshing the index then, and installs the play set and the browser's."""
+    faults = []
+    index = DEBIAN_INDEX + WEB_EXTRA
+    with tempfile.TemporaryDirectory() as sources:
+        with open(os.path.join(sources, "debian.sources"), "w") as f:
+            f.write("Types: deb\nURIs: http://mirror.example/debian\nSuites: bookworm\n")
+        status, err, calls = run_deps(deps, ["web"], [], index, sources=sources)
+        listed = os.path.join(sources, "tovak-sources.sources")
+        entry = open(listed).read() if os.path.exists(listed) else ""
+        names = set(installs(calls) or [])
+        if status != 0 or not set(PLAY_DEBIAN + WEB_EXTRA) <= names:
+            faults.append(f"web on a fresh Debian: status {status}, installed {sorted(names)} {err}")
+        if not entry.startswith("Types: deb-src\nURIs: http://mirror.example/debian\n"):
+            faults.append(f"web: the source index entry reads {entry!r}")
+        if sum(1 for c in calls if c.endswith(" update")) != 1:
+            faults.append(f"web: index updates {calls}")
+        _, _, again = run_deps(deps, ["web"], PLAY_DEBIAN + WEB_EXTRA + ["dpkg-dev"], index,
+                               sources=sources)
+        if again:
+            faults.append(f"web, all there: apt was called: {again}")
+        os.remove(listed)
+        _, _, fresh = run_deps(deps, ["web"], PLAY_DEBIAN + WEB_EXTRA + ["dpkg-dev"], index,
+                               sources=sources)
+        if fresh != [f"{LOCK} update"]:
+            faults.append(f"web, all installed but no source index: apt calls {fresh}")
+    return faults
 
 
 def main():
@@ -120,6 +155,7 @@ def main():
     check(sets["play"] < sets["package"] < sets["test"], f"sets do not grow: {sets}")
     check(not {"clang", "libgtest-dev", "xvfb", "python3"} & sets["play"], f"play installs test tools: {sets['play']}")
 
+    faults += web_faults(deps)
     for fault in faults:
         print(fault)
     print("ok" if not faults else "FAILED")

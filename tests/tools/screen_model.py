@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""A model of the game screen's course and runner, written apart from the
-program's code: what the back buffer holds after a frame, text aside.
+"""A model of the game screen, written apart from the program's code: what
+the back buffer holds after a frame, text aside, and the text lines drawn
+over it.
 
 Cells are 96 x 96 from the top-left of their bitmap, keyed on pure white (the
 cleared black shows through); the runner is the 80 x 80 pixels at (8, 8) of
@@ -9,9 +10,33 @@ its bitmap, mirrored, so screen column i of it shows bitmap column 88 - i."""
 import os
 import struct
 
+import game_model
+
 WIDTH, HEIGHT = 640, 480
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+
+
+# The line each mode shows in the middle of the screen: x, y, format.
+CENTRE_LINES = {game_model.TITLE: (264, 236, "PRESS Z BUTTON"),
+                game_model.READY: (284, 236, "READY? %2d"),
+                game_model.GAMEOVER: (288, 236, "GAMEOVER")}
+
+
+def text_lines(game, live=False):
+    """(x, y, text) of each line the screen shows for the model's game: its
+    top-left corner, as the game passes it to the font. `live` is for a
+    game played in real time, whose countdown and clock the model cannot
+    know: those lines are then (x, y, texts), any of the texts they may
+    show."""
+    def shown(form, value, values):
+        return tuple(form % v for v in values) if live else form % value
+    lines = []
+    if game.mode in CENTRE_LINES:
+        x, y, form = CENTRE_LINES[game.mode]
+        lines.append((x, y, shown(form, game.timer, range(60, -1, -1)) if "%" in form else form))
+    return lines + [(0, 32, f"HI {game.hiscore}"), (0, 48, f"SCORE {game.score}"),
+                    (0, 64, shown("TIME %d", int(game.timeleft / 60), range(60, -1, -1)))]
 
 
 def read_bmp(path):
