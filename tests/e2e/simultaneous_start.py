@@ -27,19 +27,33 @@ ROUNDS = 20
 ROUND_GUARD_SECONDS = 90
 
 
-def start_at_once(session, copies):
-    """`copies` starts of the session's command, each held back by a pipe
-    until the last one exists, then let go together."""
+def start_at_once(session, copies, waits_itself):
+    """`copies` starts of the session's command, let go together: held back
+    by a pipe until the last one exists, unless the command `waits_itself`
+    for all its copies. Each one's standard error goes to a file of its own
+    (its `said`), read when it is at fault."""
     gate, release = os.pipe()
-    held = ["sh", "-c", f'cat <&{gate} >/dev/null; exec "$@"', "sh", *session.command]
+    held = (session.command if waits_itself else
+            ["sh", "-c", 'cat >/dev/null; exec "$@"', "sh", *session.command])
+    starts = []
     try:
-        return [subprocess.Popen(held, cwd=session.work, env=session.env, pass_fds=(gate,),
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, start_new_session=True)
-                for _ in range(copies)]
+        for _ in range(copies):
+            said = tempfile.TemporaryFile()
+            start = subprocess.Popen(held, cwd=session.work, env=session.env, stdin=gate,
+                                     stdout=subprocess.DEVNULL, stderr=said,
+                                     start_new_session=True)
+            start.said = said
+            starts.append(start)
+        return starts
     finally:
         os.close(gate)
         os.close(release)
+
+
+def last_words(start):
+    start.said.seek(0)
+    lines = start.said.read().decode(errors="replace").splitlines()
+    return " / ".join(lines[-3:])
 
 
 def windows(session):
@@ -59,17 +73,18 @@ def settle(session, starts):
         time.sleep(0.05)
 
 
-def one_round(session, copies):
+def one_round(session, copies, waits_itself):
     """The faults of one round; no copy outlives it."""
-    starts = start_at_once(session, copies)
+    starts = start_at_once(session, copies, waits_itself)
     try:
         running, shown = settle(session, starts)
         faults = []
         if len(running) != 1 or len(shown) != 1:
             faults.append(f"{len(running)} copies kept running, with {len(shown)} windows")
-        statuses = sorted(p.returncode for p in starts if p not in running)
-        if statuses != [255] * (copies - len(running)):
-            faults.append(f"the copies that stopped ended with {statuses}")
+        for p in starts:
+            if p not in running and p.returncode != 255:
+                faults.append(f"a copy that stopped ended with {p.returncode}, saying "
+                              f"{last_words(p)!r}")
         for window in shown:
             session.run(session.xtool, "close", window, check=False)
         for p in running:
@@ -85,13 +100,15 @@ def one_round(session, copies):
             if p.poll() is None:
                 os.killpg(p.pid, signal.SIGKILL)
                 p.wait()
+            p.said.close()
 
 
-def rounds(session, count, copies=COPIES):
+def rounds(session, count, copies=COPIES, waits_itself=False):
     """The faults of `count` rounds, each named by its number."""
     faults = []
     for number in range(1, count + 1):
-        faults += [f"round {number}: {fault}" for fault in one_round(session, copies)]
+        faults += [f"round {number}: {fault}"
+                   for fault in one_round(session, copies, waits_itself)]
     return faults
 
 

@@ -373,10 +373,18 @@ def check_d3dx(check, session):
 
 
 def start_at_once(check, session, count):
-    check.step = "eight starts at once"
-    faults = simultaneous_start.rounds(session, count)
-    if faults:
-        raise StepFailed(f"{len(faults)} faults in {count} rounds: " + "; ".join(faults[:5]))
+    """Rounds of tovak.exe started together, then of the game held back
+    inside the program until all copies have started, where Wine's start-up
+    no longer keeps them apart."""
+    gated = copy.copy(session)
+    gated.command = ["wine", exe(check, "tovak-gated-start.exe"),
+                     str(simultaneous_start.COPIES)]
+    for name, started, waits_itself in (("tovak.exe", session, False),
+                                        ("the gated game", gated, True)):
+        check.step = f"eight starts at once of {name}"
+        faults = simultaneous_start.rounds(started, count, waits_itself=waits_itself)
+        if faults:
+            raise StepFailed(f"{len(faults)} faults in {count} rounds: " + "; ".join(faults[:5]))
 
 
 def keep_logs_and_screenshots(check):
