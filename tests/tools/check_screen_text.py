@@ -41,13 +41,16 @@ CASES = [
 
 
 def faces():
-    """The Linux face and the Wine face, as the end-to-end checks take them."""
+    """The Linux face and the Wine face, as the end-to-end checks take them,
+    and a face drawn without grey levels."""
     def file_of(family):
         return subprocess.run(["fc-match", "--format=%{file}", family], capture_output=True,
                               text=True, check=True).stdout
     return {"linux": screen_text.Face.for_cell(file_of("sans-serif"), 16, "hhea"),
-            "wine": screen_text.Face.for_cell(file_of("IPAGothic"), 10, "win", mono=True,
-                                              whole_em=True)}
+            "wine": screen_text.Face.for_cell(file_of("DejaVu Sans"), 10, "win", whole_em=True,
+                                              light=True, gamma=2.5),
+            "mono": screen_text.Face.for_cell(file_of("IPAGothic"), 10, "win", whole_em=True,
+                                              mono=True)}
 
 
 def screen_with(face, background, x, y, text):
@@ -89,7 +92,7 @@ def main():
                                     f"{'' if fault is None else f', expected {fault!r}'}")
     for failure in failures:
         print(failure)
-    print(f"{len(CASES)} cases in 4 settings: {'ok' if not failures else 'FAILED'}")
+    print(f"{len(CASES)} cases in 6 settings: {'ok' if not failures else 'FAILED'}")
     return 1 if failures else 0
 
 

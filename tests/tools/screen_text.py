@@ -32,7 +32,7 @@ MIN_LIKENESS = 0.7
 # No rival can be more like the ink than the expected glyph drawn exactly.
 EXACT = 1 - 1e-9
 # How far a glyph may sit from where the previous one's advance puts it.
-SLACK = 2
+SLACK = 1
 # Each line is read within its own cell and this many rows above and below.
 BAND_MARGIN = 2
 UNREADABLE = "#"
@@ -82,7 +82,7 @@ class FaceRecord(ctypes.Structure):
                 ("glyph", ctypes.POINTER(GlyphSlot))]
 
 
-LOAD_RENDER, LOAD_TARGET_MONO = 1 << 2, 2 << 16
+LOAD_RENDER, LOAD_TARGET_LIGHT, LOAD_TARGET_MONO = 1 << 2, 1 << 16, 2 << 16
 PIXEL_MODE_MONO = 1
 
 
@@ -139,30 +139,35 @@ class Glyph:
 class Face:
     """A font file drawn by FreeType at `em` pixels to the em, with the
     baseline `ascent` whole pixels below the text's top and lines `cell`
-    pixels high; `mono` draws without grey levels, as GDI does by default."""
+    pixels high. `mono` draws without grey levels, as GDI does for a face
+    whose table asks for none; `light` hints heights only, and `gamma`
+    brightens the grey levels, coverage to the power 1 / gamma, as GDI
+    under Wine draws a face in grey."""
 
     freetype = None
 
-    def __init__(self, path, em, ascent, cell, mono=False):
+    def __init__(self, path, em, ascent, cell, mono=False, light=False, gamma=1.0):
         if Face.freetype is None:
             Face.freetype = FreeType()
         self.record = Face.freetype.open(path, em)
         self.em, self.ascent, self.cell, self.mono = em, ascent, cell, mono
+        self.light, self.gamma = light, gamma
         self.glyphs = {}
 
     @classmethod
-    def for_cell(cls, path, cell, metrics="win", mono=False, whole_em=False):
+    def for_cell(cls, path, cell, metrics="win", whole_em=False, **drawing):
         """The face at a cell height of `cell` pixels, as a GDI height asks
         for it: "win" takes the ascent and descent of the face's OS/2 table,
         as Windows does; "hhea" those of its horizontal header, as FreeType
-        does. `whole_em` rounds the size to whole pixels to the em."""
+        does. `whole_em` rounds the size to whole pixels to the em; the
+        rest says how the face is drawn."""
         font = FontMetrics(path)
         ascent, descent = ((font.win_ascent, font.win_descent) if metrics == "win"
                            else (font.ascender, -font.descender))
         em = cell * font.units_per_em / (ascent + descent)
         if whole_em:
             em = int(em + 0.5)
-        return cls(path, em, int(ascent * em / font.units_per_em + 0.5), cell, mono)
+        return cls(path, em, int(ascent * em / font.units_per_em + 0.5), cell, **drawing)
 
     def glyph(self, character):
         if character not in self.glyphs:
@@ -171,7 +176,8 @@ class Face:
 
     def draw(self, character):
         lib = Face.freetype.lib
-        flags = LOAD_RENDER | (LOAD_TARGET_MONO if self.mono else 0)
+        flags = LOAD_RENDER | (LOAD_TARGET_MONO if self.mono else 0) | (
+            LOAD_TARGET_LIGHT if self.light else 0)
         if lib.FT_Load_Char(self.record, ord(character), flags) != 0:
             raise RuntimeError(f"FreeType cannot draw {character!r}")
         slot = self.record.contents.glyph.contents
@@ -182,7 +188,7 @@ class Face:
             if bitmap.pixel_mode == PIXEL_MODE_MONO:
                 rows.append([float(line[x >> 3] >> (7 - (x & 7)) & 1) for x in range(bitmap.width)])
             else:
-                rows.append([v / 255 for v in line[:bitmap.width]])
+                rows.append([(v / 255) ** (1 / self.gamma) for v in line[:bitmap.width]])
         return Glyph(slot.bitmap_left, -slot.bitmap_top, rows, (slot.advance[0] + 32) >> 6)
 
 
@@ -298,8 +304,11 @@ def read_glyph(ink, face, alphabet, expected, pen, baseline):
     fit, shift = fit_of(expected)
     if fit >= EXACT:
         return expected, shift
-    # Each rival is judged as the expected one is, in its own best place.
-    best, rival = max((fit_of(c)[0], c) for c in alphabet - {" ", expected})
+    # Each rival is judged as the expected one is, in its own best place. A
+    # figure is read among the figures and a letter among the letters: at
+    # a few pixels high an S and a 5 may be a grey level apart.
+    rivals = {c for c in alphabet - {" ", expected} if c.isdigit() == expected.isdigit()}
+    best, rival = max((fit_of(c)[0], c) for c in rivals)
     if best > fit:
         return rival, shift
     return (expected if fit >= MIN_LIKENESS else UNREADABLE), shift

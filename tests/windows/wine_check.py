@@ -136,13 +136,16 @@ def exe(check, name):
 
 
 def wine_face():
-    """The face Wine's GDI draws the game's text with: IPAGothic, at the
-    10-pixel cell the program asks for, measured by the face's OS/2 table
-    as Windows measures it, in whole pixels to the em, without grey levels
-    (the program asks for the default quality)."""
-    path = subprocess.run(["fc-match", "--format=%{file}", "IPAGothic"], capture_output=True,
+    """The face Wine draws the game's text with: the face GDI picks for it
+    has no Latin glyphs where fonts-droid-fallback is installed, and the
+    default GUI font, DejaVu Sans under Wine, draws them, at the 10-pixel
+    cell the program asks for, measured by the face's OS/2 table as Windows
+    measures it, in whole pixels to the em. Wine's GDI hints its heights
+    only and draws grey levels brighter than FreeType's coverage: the power
+    2.5 was measured on its screens."""
+    path = subprocess.run(["fc-match", "--format=%{file}", "DejaVu Sans"], capture_output=True,
                           text=True, check=True).stdout
-    return screen_text.Face.for_cell(path, 10, "win", mono=True, whole_em=True)
+    return screen_text.Face.for_cell(path, 10, "win", whole_em=True, light=True, gamma=2.5)
 
 
 class Expected:
