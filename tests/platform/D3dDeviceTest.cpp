@@ -2,7 +2,11 @@
 // its failure points, format checks, buffers, Reset and its refusals, Present.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "d3d8/DeviceAccess.h"
+#include "d3d8/Rasterizer.h"
 #include "tests/support/D3dTestDevice.h"
 
 namespace {
@@ -350,6 +354,42 @@ TEST(DeviceAccess, CoverageBlocksBlendIntoTheTargetAndStayInside) {
     EXPECT_EQ(0xbf808080u, t.Pixel(1, 7));  // full coverage x half alpha
     // A device that is not ours has no pixels to give.
     EXPECT_FALSE(d3d8::GetTargetPixels(nullptr, &target));
+}
+
+// Each pixel of a coverage span, blended two at a time, is what BlendOver
+// makes of it alone: the colour at its alpha times the coverage over the
+// pixel (whose missing alpha reads as opaque), or the pixel untouched,
+// unused bits and all, where that alpha comes to 0. Random pixels, odd
+// widths and every kind of colour alpha.
+TEST(DeviceAccess, CoverageSpansBlendEachPixelAsBlendOverDoes) {
+    std::mt19937 rng(77);
+    for (const D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
+        const bool hasAlpha = format == D3DFMT_A8R8G8B8;
+        for (const DWORD alpha : {255u, 200u, 128u, 1u, 0u}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", alpha " << alpha);
+            std::vector<DWORD> pixels(64 * 4);
+            for (DWORD& p : pixels) p = rng();
+            const std::vector<DWORD> before = pixels;
+            d3d8::TargetPixels target{reinterpret_cast<BYTE*>(pixels.data()), 64 * 4, 64, 4,
+                                      format};
+            std::vector<BYTE> coverage(9 * 4);
+            for (BYTE& c : coverage) c = rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() & 0xff;
+            const D3DCOLOR color = (alpha << 24) | (rng() & 0xffffff);
+            d3d8::BlendCoverageBlock(target, 3, 0, coverage.data(), 9, 4, 9, color);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    DWORD want = before[y * 64 + x];
+                    const int a =
+                        x >= 3 && x < 12 ? d3d8::Mul255(int(alpha), coverage[y * 9 + x - 3]) : 0;
+                    if (a != 0) {
+                        const DWORD blended =
+                            d3d8::BlendOver(color, want | (hasAlpha ? 0 : 0xff000000u), a);
+                        want = hasAlpha ? blended : (blended & 0x00ffffffu) | 0xff000000u;
+                    }
+                    ASSERT_EQ(want, pixels[y * 64 + x]) << "at " << x << ", " << y;
+                }
+        }
+    }
 }
 
 }  // namespace

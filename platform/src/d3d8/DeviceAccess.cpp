@@ -1,6 +1,8 @@
 #include "d3d8/DeviceAccess.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "d3d8/Device.h"
 #include "d3d8/Rasterizer.h"
@@ -17,24 +19,55 @@ bool GetTargetPixels(IDirect3DDevice8* device, TargetPixels* target) {
 
 namespace {
 
+// Two pixels' channels, one in each 16-bit lane, and their bytes.
+typedef std::uint16_t Lanes __attribute__((vector_size(16)));
+typedef std::uint8_t LaneBytes __attribute__((vector_size(8)));
+
+// Mul255 in every lane.
+inline Lanes Mul255Lanes(Lanes v, Lanes k) {
+    const Lanes p = v * k + 128;
+    return (p + (p >> 8)) >> 8;
+}
+
+// Two pixels at once, as BlendOver blends each: the colour's channels with
+// alpha a[i] over pixel i; a pixel with a[i] == 0 keeps all its bytes. The
+// lanes do not mix, so a pixel's alpha byte, which `keep` drops where the
+// format has none, changes no colour channel.
+void BlendTwo(DWORD* row, const int a[2], D3DCOLOR color, DWORD keep, DWORD fill) {
+    const std::uint16_t a0 = static_cast<std::uint16_t>(a[0]),
+                        a1 = static_cast<std::uint16_t>(a[1]);
+    const Lanes k = {a0, a0, a0, a0, a1, a1, a1, a1};
+    const std::uint16_t b = color & 0xff, g = (color >> 8) & 0xff, r = (color >> 16) & 0xff;
+    const Lanes source = {b, g, r, a0, b, g, r, a1};
+    const DWORD before[2] = {row[0], row[1]};
+    LaneBytes bytes;
+    std::memcpy(&bytes, before, sizeof bytes);
+    const Lanes target = __builtin_convertvector(bytes, Lanes);
+    // The two products never add up to more than 255 (both are largest for
+    // channels of 255, whose sum is exact), so no lane needs saturating.
+    const Lanes sum = Mul255Lanes(source, k) + Mul255Lanes(target, 255 - k);
+    const LaneBytes out = __builtin_convertvector(sum, LaneBytes);
+    DWORD blended[2];
+    std::memcpy(blended, &out, sizeof blended);
+    for (int i = 0; i < 2; ++i) row[i] = a[i] == 0 ? before[i] : (blended[i] & keep) | fill;
+}
+
 // The span into 32-bit pixels, blended in place: an absent alpha channel
 // reads as opaque and is stored as the format's fill, as unpacking and
-// packing would have it.
+// packing would have it. Two pixels at a time.
 void BlendCoverageSpan32(DWORD* row, const FormatLayout& layout, const BYTE* coverage, int count,
                          D3DCOLOR color) {
     const int alpha = static_cast<int>(color >> 24);
     const bool hasAlpha = layout.bits[0] != 0;
     const DWORD readAlpha = hasAlpha ? 0 : 0xff000000u;
     const DWORD keep = hasAlpha ? 0xffffffffu : 0x00ffffffu;
-    const DWORD opaque = alpha == 255 ? (color & keep) | layout.fill : 0;
-    for (int i = 0; i < count; ++i) {
-        const int c = coverage[i];
-        if (c == 0) continue;
-        if (c == 255 && alpha == 255) {
-            row[i] = opaque;
-            continue;
-        }
-        const int a = Mul255(alpha, c);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const int a[2] = {Mul255(alpha, coverage[i]), Mul255(alpha, coverage[i + 1])};
+        if (a[0] != 0 || a[1] != 0) BlendTwo(row + i, a, color, keep, layout.fill);
+    }
+    for (; i < count; ++i) {
+        const int a = Mul255(alpha, coverage[i]);
         if (a == 0) continue;
         row[i] = (BlendOver(color, row[i] | readAlpha, a) & keep) | layout.fill;
     }
