@@ -47,7 +47,7 @@ node=(node --no-experimental-fetch)
 jobs=${TOVAK_WEB_JOBS:-6}
 cflags="-O2 ${thread_flags[*]}"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
 rm -rf "$prefix"
 mkdir -p "$prefix"
@@ -110,6 +110,11 @@ publish_private_needs() {
 
 fetch_sources
 build_zlib
+# SDL2 needs none of the others, and its configuring, hundreds of trial
+# compiles and links, takes longest: it builds beside them.
+cmake_build "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  "-DSDL_PTHREADS=$([[ $variant == threads ]] && echo ON || echo OFF)" 2>"$work/sdl2.log" &
+sdl2=$!
 cmake_build "$(source_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF \
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"
 cmake_build "$(source_dir libjpeg-turbo)" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF \
@@ -118,8 +123,13 @@ cmake_build "$(source_dir libjpeg-turbo)" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF \
 # whose symbols collide with it.
 cmake_build "$(source_dir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
   -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
-cmake_build "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  "-DSDL_PTHREADS=$([[ $variant == threads ]] && echo ON || echo OFF)"
+wait "$sdl2" || {
+  cat "$work/sdl2.log" >&2
+  exit 1
+}
 publish_private_needs
 touch "$prefix/.complete"
+# The variant's folders of earlier versions are of no more use.
+find "$(dirname "$prefix")" -mindepth 1 -maxdepth 1 -name "$variant-*" ! -path "$prefix" \
+  -exec rm -rf {} +
 echo "$prefix"

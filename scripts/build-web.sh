@@ -13,6 +13,10 @@ scripts/deps.sh web
 # which finds their modules only here.
 export NODE_PATH=/usr/share/nodejs
 libs=$(scripts/build-web-libs.sh "$dir/libs")
+# What CMake found in other libraries' folder no longer exists.
+if ! grep -qxF "TOVAK_WEB_LIBS:UNINITIALIZED=$libs" "$dir/wasm/CMakeCache.txt" 2>/dev/null; then
+  rm -rf "$dir/wasm"
+fi
 cmake -S . -B "$dir/wasm" -G Ninja --toolchain "$PWD/cmake/emscripten-wasm32.cmake" \
   -DTOVAK_WEB_LIBS="$libs" -DTOVAK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir/wasm" -j "${TOVAK_WEB_JOBS:-6}"

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Serves the browser build's page on 127.0.0.1 only, gzip-compressed where the
-browser accepts it, as a static host would.
+browser accepts it, as a static host would. The page needs no header of its
+own: the game runs on the page's thread, so no cross-origin isolation; the
+wasm goes as application/wasm, which lets the browser compile it as it
+arrives; and nothing is cached, so a rebuilt page is what a reload shows.
 Usage: serve.py SITE PORT (PORT 0 picks a free one; the line "serving URL"
 tells which)."""
 
