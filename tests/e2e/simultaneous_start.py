@@ -62,13 +62,13 @@ def windows(session):
 
 
 def settle(session, starts):
-    """Waits until every copy still running shows a window; the running
-    copies and the windows then."""
+    """Waits until every copy still running shows a window, or none runs;
+    the running copies and the windows then."""
     deadline = time.monotonic() + ROUND_GUARD_SECONDS
     while True:
         running = [p for p in starts if p.poll() is None]
         shown = windows(session)
-        if (running and len(shown) == len(running)) or time.monotonic() > deadline:
+        if len(shown) == len(running) or time.monotonic() > deadline:
             return running, shown
         time.sleep(0.05)
 

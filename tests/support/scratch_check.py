@@ -16,8 +16,12 @@ def leftovers(program):
     scratch = tempfile.mkdtemp(prefix="tovak-scratch-check-")
     os.chmod(scratch, 0o711)
     try:
-        done = subprocess.run([program], env=dict(os.environ, TMPDIR=scratch),
-                              capture_output=True, text=True, timeout=600)
+        # All its tests in one process, where the leak checker would count
+        # what one test leaves to the next; leaks are the sanitizer suite's,
+        # test by test.
+        env = dict(os.environ, TMPDIR=scratch,
+                   ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+        done = subprocess.run([program], env=env, capture_output=True, text=True, timeout=600)
         if done.returncode != 0:
             return [f"{program} failed: {done.stdout[-1500:]}"]
         return [f"{program} left {name}" for name in sorted(os.listdir(scratch))]
