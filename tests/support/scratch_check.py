@@ -19,7 +19,9 @@ def leftovers(program):
         done = subprocess.run([program], env=dict(os.environ, TMPDIR=scratch),
                               capture_output=True, text=True, timeout=600)
         if done.returncode != 0:
-            return [f"{program} failed: {done.stdout[-1500:]}"]
+            # A sanitizer's report, which decides the status, is on stderr.
+            return [f"{program} failed with status {done.returncode}: {done.stdout[-1500:]}"
+                    f"{done.stderr[-3000:]}"]
         return [f"{program} left {name}" for name in sorted(os.listdir(scratch))]
     finally:
         shutil.rmtree(scratch)
