@@ -16,6 +16,8 @@
 
 #include "PlatformSeam.h"
 #include "app/App.h"
+#include "gfx/Dx8Draw.h"
+#include "gfx/Dx8Font.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SeamReset.h"
 
@@ -45,6 +47,11 @@ protected:
         NewSession();
     }
     void TearDown() override {
+        // A run's content setup leaves the draw object and the font holding
+        // its device until the process ends; the next run's setup would
+        // overwrite them and lose that device.
+        g_Font.Release();
+        g_Draw.ReleaseAll();
         testsupport::ResetSeam();
         m_RuntimeDir.reset();
         ASSERT_EQ(chdir("/"), 0);

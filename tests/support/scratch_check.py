@@ -23,7 +23,9 @@ def leftovers(program):
                    ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
         done = subprocess.run([program], env=env, capture_output=True, text=True, timeout=600)
         if done.returncode != 0:
-            return [f"{program} failed: {done.stdout[-1500:]}"]
+            # A sanitizer's report, which decides the status, is on stderr.
+            return [f"{program} failed with status {done.returncode}: {done.stdout[-1500:]}"
+                    f"{done.stderr[-3000:]}"]
         return [f"{program} left {name}" for name in sorted(os.listdir(scratch))]
     finally:
         shutil.rmtree(scratch)

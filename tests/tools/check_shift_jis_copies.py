@@ -17,6 +17,11 @@ import tempfile
 
 FLAG = "-fexec-charset=CP932"
 KEPT = ("-I", "-isystem", "-iquote", "-D", "-std=")
+# Where GCC puts the literals, not their bytes: unoptimised, it merges no
+# constants and leaves them among the other read-only data, unmarked, and
+# AddressSanitizer moves them there too to pad them with red zones; these
+# keep them in the string sections that an optimised build uses.
+IN_STRING_SECTIONS = ["-fmerge-constants", "--param", "asan-globals=0"]
 
 
 SHF_STRINGS = 0x20
@@ -58,7 +63,7 @@ def compare(entry, clang, copier, scratch):
     gcc_obj, clang_obj = os.path.join(scratch, "gcc.o"), os.path.join(scratch, "clang.o")
     copy = os.path.join(scratch, "copy.cpp")
     out = arguments.index("-o")
-    gcc = arguments[:out + 1] + [gcc_obj] + arguments[out + 2:]
+    gcc = arguments[:out + 1] + [gcc_obj] + arguments[out + 2:] + IN_STRING_SECTIONS
     subprocess.run(gcc, cwd=entry["directory"], check=True)
     subprocess.run([sys.executable, copier, source, copy], check=True)
     subprocess.run([clang, "-c", "-O2", *clang_arguments(arguments), "-iquote",
