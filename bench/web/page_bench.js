@@ -9,7 +9,8 @@
 // SITE is the page's folder (index.html, the JavaScript, the wasm, the data);
 // it is served on 127.0.0.1, with the cross-origin isolation headers when
 // --isolated is given (the worker build needs them). Frames are counted where
-// they reach the canvas (putImageData), so any page of the game will do.
+// they reach the canvas (putImageData), so any page of the game will do. It
+// fails when the page does not wake once it has the focus again.
 // playwright-core is found by node's module path (NODE_PATH).
 'use strict';
 const fs = require('fs');
@@ -73,12 +74,20 @@ function browserProcess() {
   });
 }
 
+// The frames so far; a page whose thread never returns to its event loop
+// answers never, and fails here.
+function framesNow(page) {
+  const hung = new Promise((_, reject) =>
+    setTimeout(() => reject(new Error('the page stopped answering')), 10000).unref());
+  return Promise.race([page.evaluate(() => window.framesPresented), hung]);
+}
+
 async function measure(page, browserPid, seconds) {
-  const frames0 = await page.evaluate(() => window.framesPresented);
+  const frames0 = await framesNow(page);
   const ticks0 = treeTicks(browserPid);
   const start = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  const frames1 = await page.evaluate(() => window.framesPresented);
+  const frames1 = await framesNow(page);
   const wall = (Date.now() - start) / 1000;
   const cpu = (treeTicks(browserPid) - ticks0) / TICKS_PER_SECOND / wall;
   return { fps: (frames1 - frames0) / wall, cpu: Math.round(cpu * 100) };
@@ -119,6 +128,9 @@ async function main() {
     const again = await measure(page, browserPid, 3);
     console.log(`focused again: ${again.fps.toFixed(2)} fps, CPU ${again.cpu} % of a core`);
     console.log(`console errors: ${errors.length ? errors.join(' | ') : 'none'}`);
+    // A page whose program never gave it a turn while frozen never hears of
+    // the focus coming back.
+    if (again.fps < 1) throw new Error('the page did not wake when it had the focus again');
   } finally {
     await browser.close();
     server.close();
