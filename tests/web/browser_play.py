@@ -32,7 +32,7 @@ MIN_FPS = 59
 MAX_TRANSFER = 1.5e6
 # The face the page ships, drawn in the 16-pixel cell as natively.
 PAGE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-DISPLAY_MODE = re.compile(rb"^(CDx8App::initD3D D3DDISPLAYMODE: )[^\r\n]*", re.M)
+DISPLAY_MODE = re.compile(rb"^CDx8App::initD3D D3DDISPLAYMODE: [^\r\n]*", re.M)
 
 
 def read_rgba(path):
@@ -66,14 +66,15 @@ def native_log(tovak, work):
     under an Xvfb of its own."""
     shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
     log = os.path.join(work, "DEBUG.TXT")
-    last = LOG_AFTER_DISPLAY_MODE[-2].encode("cp932")
+    # Start-up's last line, then its empty one.
+    end = LOG_AFTER_DISPLAY_MODE[-2].encode("cp932") + b"\n\n"
     with Xvfb() as xvfb:
         game = subprocess.Popen([tovak], cwd=work, env=dict(
             os.environ, DISPLAY=xvfb.display, XDG_RUNTIME_DIR=work, SDL_AUDIODRIVER="dummy"))
         try:
             deadline = time.monotonic() + 30
             while time.monotonic() < deadline:
-                if os.path.exists(log) and last in open(log, "rb").read():
+                if os.path.exists(log) and open(log, "rb").read().endswith(end):
                     break
                 time.sleep(0.1)
         finally:
@@ -121,6 +122,11 @@ def check_result(result, faults):
         faults.append(f"canvas shown {width} x {height}, {rendering}, not doubled and crisp")
 
 
+def without_display_mode(log):
+    """The log with the display mode's numbers, the screen's own, left out."""
+    return DISPLAY_MODE.sub(lambda line: re.sub(rb"\d+", b"#", line.group(0)), log)
+
+
 def check_log(out, tovak, work, faults):
     path = os.path.join(out, "DEBUG.TXT")
     if not os.path.exists(path):
@@ -128,7 +134,7 @@ def check_log(out, tovak, work, faults):
     with open(path, "rb") as f:
         page = f.read()
     native = native_log(tovak, work)
-    if DISPLAY_MODE.sub(rb"\1", page) != DISPLAY_MODE.sub(rb"\1", native):
+    if without_display_mode(page) != without_display_mode(native):
         faults.append(f"DEBUG.TXT differs from the native game's: {page!r} against {native!r}")
 
 
