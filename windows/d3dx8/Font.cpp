@@ -14,6 +14,7 @@
 
 #include "FontFaces.h"
 #include "LineAtlas.h"
+#include "PowerOfTwo.h"
 #include "TextLines.h"
 #include "TextPlan.h"
 #include "TextStates.h"
@@ -39,12 +40,6 @@ struct STextVertex {
 
 int Length(const char* text) { return int(std::strlen(text)); }
 int Length(const wchar_t* text) { return int(std::wcslen(text)); }
-
-UINT PowerOfTwoAtLeast(LONG side) {
-    UINT power = 1;
-    while (power < UINT(side)) power *= 2;
-    return power;
-}
 
 // A 32-bit top-down DIB selected into the font's DC for one drawing.
 class CCoverageBitmap {
