@@ -109,31 +109,27 @@ int CTextPlan::LinesTop(const RECT& room) const {
 // DrawText's answer: the text's height, or with DT_VCENTER or DT_BOTTOM
 // the offset from the room's top to the text's bottom.
 int CTextPlan::TextHeight(const RECT& room) const {
-    const int height = int(m_Lines.size()) * m_LineHeight;
     if ((m_Format & DT_SINGLELINE) && (m_Format & (DT_VCENTER | DT_BOTTOM)))
-        return LinesTop(room) + height - room.top;
-    return height;
+        return LinesTop(room) + LinesHeight() - room.top;
+    return LinesHeight();
 }
 
 int CTextPlan::Measure(RECT* rect) {
     if (m_Face != NO_FACE) {
         m_Faces.Select(m_DC, m_Face);
-        const int height =
-            DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect, m_Format | DT_CALCRECT);
-        return height;
+        return DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect, m_Format | DT_CALCRECT);
     }
     int widest = 0;
     for (const SLine& line : m_Lines) widest = std::max(widest, line.width);
     rect->right = rect->left + widest;
-    rect->bottom = rect->top + int(m_Lines.size()) * m_LineHeight;
-    return int(m_Lines.size()) * m_LineHeight;
+    rect->bottom = rect->top + LinesHeight();
+    return LinesHeight();
 }
 
 int CTextPlan::Draw(RECT* room) {
     if (m_Face != NO_FACE) {
         m_Faces.Select(m_DC, m_Face);
-        const int height = DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), room, m_Format);
-        return height;
+        return DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), room, m_Format);
     }
     const UINT clip = m_Format & DT_NOCLIP ? 0 : ETO_CLIPPED;
     const UINT alignment = SetTextAlign(m_DC, TA_BASELINE | TA_LEFT);

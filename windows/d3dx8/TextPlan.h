@@ -43,6 +43,7 @@ private:
     int LineLeft(const SLine& line, const RECT& room) const;
     int LinesTop(const RECT& room) const;
     int TextHeight(const RECT& room) const;
+    int LinesHeight() const { return int(m_Lines.size()) * m_LineHeight; }
 
     HDC m_DC;
     CFontFaces& m_Faces;
