@@ -195,7 +195,7 @@ private:
         else if (!line->pixels.empty())
             MoveIntoAtlas(line);
         if (line == nullptr) return 0;
-        if (line->texture) DrawLine(*line, *rect, format, colour);
+        DrawLine(*line, *rect, format, colour);
         return line->textHeight;
     }
 
