@@ -205,7 +205,7 @@ private:
         return format & (DT_CENTER | DT_RIGHT | DT_WORDBREAK) ? width : 0;
     }
     static LONG LaidOutHeight(DWORD format, LONG height) {
-        return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? height : 0;
+        return IsPlacedVertically(format) ? height : 0;
     }
 
     // GDI's drawing of the text, whole, at its place in the room, in a
@@ -267,17 +267,9 @@ private:
         RECT text = room;
         plan->Measure(&text);
         const LONG width = text.right, height = text.bottom;
-        LONG left = 0, top = 0;
-        if (format & DT_RIGHT)
-            left = room.right - width;
-        else if (format & DT_CENTER)
-            left = (room.right - width) / 2;
-        if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
-            top = room.bottom - height;
-        else if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
-            top = (room.bottom - height) / 2;
-        return {left - COVERAGE_MARGIN, top - COVERAGE_MARGIN, left + width + COVERAGE_MARGIN,
-                top + height + COVERAGE_MARGIN};
+        const POINT corner = PlacedInRoom(format, room, width, height);
+        return {corner.x - COVERAGE_MARGIN, corner.y - COVERAGE_MARGIN,
+                corner.x + width + COVERAGE_MARGIN, corner.y + height + COVERAGE_MARGIN};
     }
 
     // The line's texture as one quad at its place in the room, cut to the
