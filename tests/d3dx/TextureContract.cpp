@@ -1,7 +1,8 @@
 #include "tests/d3dx/Contract.h"
 
-#include <iterator>
-#include <vector>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "tests/gfx/ImageFiles.h"
 

@@ -583,7 +583,8 @@ void ReportContractFailure(const std::string& check, const std::string& detail) 
     Expect(false, check.c_str(), detail);
 }
 
-void CheckTextureContract(IDirect3D8* d3d, IDirect3DDevice8* device, D3DFORMAT adapterFormat) {
+// The textures', the saved surfaces' and the font's rules both builds keep.
+void CheckContracts(IDirect3D8* d3d, IDirect3DDevice8* device, D3DFORMAT adapterFormat) {
     D3DCAPS8 caps = {};
     device->GetDeviceCaps(&caps);
     const d3dxcontract::SDevice tested = {d3d, device, adapterFormat,
@@ -635,7 +636,7 @@ int main() {
         return 1;
     }
     CheckTextureFiles(device);
-    CheckTextureContract(d3d, device, mode.Format);
+    CheckContracts(d3d, device, mode.Format);
     CheckFont(device);
     CheckTextAsGdiDrawsIt(device);
     CheckTextInSeveralFaces(device);

@@ -18,7 +18,6 @@ import hashlib
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -324,19 +323,10 @@ def check_under_wine(release, xtool, work, step):
             step("the silent uninstall")
             uninstall(player, working_dir, shortcut)
         finally:
-            left = ended(player.wine)
+            left = player.wine.end_wine_and_leftovers()
     step("no process of the Wine prefix left running")
     if left:
         raise StepFailed(f"processes {left} of the Wine prefix were still running")
-
-
-def ended(wine):
-    """Ends the prefix's Wine and kills what is left of it; the processes killed."""
-    wine.end_wine()
-    left = wine.leftover_processes()
-    for pid in left:
-        os.kill(pid, signal.SIGKILL)
-    return left
 
 
 def main():

@@ -117,6 +117,14 @@ class Check:
         subprocess.run(["wineserver", "--wait"], env=self.env, timeout=30,
                        stdin=subprocess.DEVNULL, capture_output=True)
 
+    def end_wine_and_leftovers(self):
+        """Ends the prefix's Wine and kills what is left of it; the processes killed."""
+        self.end_wine()
+        left = self.leftover_processes()
+        for pid in left:
+            os.kill(pid, signal.SIGKILL)
+        return left
+
     def leftover_processes(self):
         """Processes still running with this check's Wine prefix."""
         marker = f"WINEPREFIX={self.prefix}".encode()
@@ -420,10 +428,7 @@ def main():
     except Exception as error:  # noqa: BLE001 - whatever it was, it names its step
         failure = f"step '{check.step}' failed: {type(error).__name__}: {error}"
     finally:
-        check.end_wine()
-        left = check.leftover_processes()
-        for pid in left:
-            os.kill(pid, signal.SIGKILL)
+        left = check.end_wine_and_leftovers()
         if left and not failure:
             failure = f"processes {left} of the Wine prefix were still running"
     print(f"{time.monotonic() - started:.0f} s")

@@ -14,6 +14,7 @@
 
 #include "FontFaces.h"
 #include "LineAtlas.h"
+#include "PowerOfTwo.h"
 #include "TextLines.h"
 #include "TextPlan.h"
 #include "TextStates.h"
@@ -39,12 +40,6 @@ struct STextVertex {
 
 int Length(const char* text) { return int(std::strlen(text)); }
 int Length(const wchar_t* text) { return int(std::wcslen(text)); }
-
-UINT PowerOfTwoAtLeast(LONG side) {
-    UINT power = 1;
-    while (power < UINT(side)) power *= 2;
-    return power;
-}
 
 // A 32-bit top-down DIB selected into the font's DC for one drawing.
 class CCoverageBitmap {
@@ -200,7 +195,7 @@ private:
         else if (!line->pixels.empty())
             MoveIntoAtlas(line);
         if (line == nullptr) return 0;
-        if (line->texture) DrawLine(*line, *rect, format, colour);
+        DrawLine(*line, *rect, format, colour);
         return line->textHeight;
     }
 
@@ -210,7 +205,7 @@ private:
         return format & (DT_CENTER | DT_RIGHT | DT_WORDBREAK) ? width : 0;
     }
     static LONG LaidOutHeight(DWORD format, LONG height) {
-        return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? height : 0;
+        return IsPlacedVertically(format) ? height : 0;
     }
 
     // GDI's drawing of the text, whole, at its place in the room, in a
@@ -272,17 +267,9 @@ private:
         RECT text = room;
         plan->Measure(&text);
         const LONG width = text.right, height = text.bottom;
-        LONG left = 0, top = 0;
-        if (format & DT_RIGHT)
-            left = room.right - width;
-        else if (format & DT_CENTER)
-            left = (room.right - width) / 2;
-        if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
-            top = room.bottom - height;
-        else if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
-            top = (room.bottom - height) / 2;
-        return {left - COVERAGE_MARGIN, top - COVERAGE_MARGIN, left + width + COVERAGE_MARGIN,
-                top + height + COVERAGE_MARGIN};
+        const POINT corner = PlacedInRoom(format, room, width, height);
+        return {corner.x - COVERAGE_MARGIN, corner.y - COVERAGE_MARGIN,
+                corner.x + width + COVERAGE_MARGIN, corner.y + height + COVERAGE_MARGIN};
     }
 
     // The line's texture as one quad at its place in the room, cut to the

@@ -18,6 +18,22 @@ bool BreaksLine(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 }  // namespace
 
+bool IsPlacedVertically(DWORD format) {
+    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
+}
+
+POINT PlacedInRoom(DWORD format, const RECT& room, LONG width, LONG height) {
+    POINT corner = {room.left, room.top};
+    if (format & DT_RIGHT)
+        corner.x = room.right - width;
+    else if (format & DT_CENTER)
+        corner.x = room.left + (room.right - room.left - width) / 2;
+    if (IsPlacedVertically(format))
+        corner.y = format & DT_BOTTOM ? room.bottom - height
+                                      : room.top + (room.bottom - room.top - height) / 2;
+    return corner;
+}
+
 CTextPlan::CTextPlan(HDC dc, CFontFaces& faces, const char* text, int count, DWORD format)
     : m_DC(dc), m_Faces(faces), m_Format(format), m_Text(Widened(text, count, faces.CodePage())) {
     Plan();
@@ -92,54 +108,36 @@ void CTextPlan::AddCharacter(SLine* line, int at, int face) {
     line->width = run.x + extent.cx;
 }
 
-int CTextPlan::LineLeft(const SLine& line, const RECT& room) const {
-    if (m_Format & DT_RIGHT) return room.right - line.width;
-    if (m_Format & DT_CENTER) return room.left + (room.right - room.left - line.width) / 2;
-    return room.left;
-}
-
-// Vertical placement applies to a single line only, as in DrawText.
-int CTextPlan::LinesTop(const RECT& room) const {
-    if (!(m_Format & DT_SINGLELINE)) return room.top;
-    if (m_Format & DT_BOTTOM) return room.bottom - m_LineHeight;
-    if (m_Format & DT_VCENTER) return room.top + (room.bottom - room.top - m_LineHeight) / 2;
-    return room.top;
-}
-
 // DrawText's answer: the text's height, or with DT_VCENTER or DT_BOTTOM
 // the offset from the room's top to the text's bottom.
 int CTextPlan::TextHeight(const RECT& room) const {
-    const int height = int(m_Lines.size()) * m_LineHeight;
-    if ((m_Format & DT_SINGLELINE) && (m_Format & (DT_VCENTER | DT_BOTTOM)))
-        return LinesTop(room) + height - room.top;
-    return height;
+    if (IsPlacedVertically(m_Format))
+        return PlacedInRoom(m_Format, room, 0, m_LineHeight).y + LinesHeight() - room.top;
+    return LinesHeight();
 }
 
 int CTextPlan::Measure(RECT* rect) {
     if (m_Face != NO_FACE) {
         m_Faces.Select(m_DC, m_Face);
-        const int height =
-            DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect, m_Format | DT_CALCRECT);
-        return height;
+        return DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), rect, m_Format | DT_CALCRECT);
     }
     int widest = 0;
     for (const SLine& line : m_Lines) widest = std::max(widest, line.width);
     rect->right = rect->left + widest;
-    rect->bottom = rect->top + int(m_Lines.size()) * m_LineHeight;
-    return int(m_Lines.size()) * m_LineHeight;
+    rect->bottom = rect->top + LinesHeight();
+    return LinesHeight();
 }
 
 int CTextPlan::Draw(RECT* room) {
     if (m_Face != NO_FACE) {
         m_Faces.Select(m_DC, m_Face);
-        const int height = DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), room, m_Format);
-        return height;
+        return DrawTextW(m_DC, m_Text.data(), int(m_Text.size()), room, m_Format);
     }
     const UINT clip = m_Format & DT_NOCLIP ? 0 : ETO_CLIPPED;
     const UINT alignment = SetTextAlign(m_DC, TA_BASELINE | TA_LEFT);
-    int baseline = LinesTop(*room) + m_Ascent;
+    int baseline = PlacedInRoom(m_Format, *room, 0, m_LineHeight).y + m_Ascent;
     for (const SLine& line : m_Lines) {
-        const int left = LineLeft(line, *room);
+        const int left = PlacedInRoom(m_Format, *room, line.width, 0).x;
         for (const SRun& run : line.runs) {
             m_Faces.Select(m_DC, run.face);
             ExtTextOutW(m_DC, left + run.x, baseline, clip, room, m_Text.data() + run.begin,

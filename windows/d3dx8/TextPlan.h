@@ -14,6 +14,13 @@
 
 namespace d3dx {
 
+// Whether DrawText places the text in its room's height too: only a single
+// line, with DT_VCENTER or DT_BOTTOM.
+bool IsPlacedVertically(DWORD format);
+// Where DrawText puts the top left of a block of text of this size in the
+// room, as the format aligns it.
+POINT PlacedInRoom(DWORD format, const RECT& room, LONG width, LONG height);
+
 class CTextPlan {
 public:
     CTextPlan(HDC dc, CFontFaces& faces, const char* text, int count, DWORD format);
@@ -40,9 +47,8 @@ private:
     int SingleFace() const;
     void LayOut();
     void AddCharacter(SLine* line, int at, int face);
-    int LineLeft(const SLine& line, const RECT& room) const;
-    int LinesTop(const RECT& room) const;
     int TextHeight(const RECT& room) const;
+    int LinesHeight() const { return int(m_Lines.size()) * m_LineHeight; }
 
     HDC m_DC;
     CFontFaces& m_Faces;

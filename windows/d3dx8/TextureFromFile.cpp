@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "PowerOfTwo.h"
 #include "TexelFormat.h"
 #include "WicImage.h"
 #include "d3dx8.h"
@@ -42,10 +43,7 @@ bool FilterKind(DWORD filter, DWORD standard, DWORD* kind) {
 // A side as the device makes it: rounded up to a power of two where its
 // caps ask for one.
 UINT DeviceSide(UINT side, const D3DCAPS8& caps) {
-    if (!(caps.TextureCaps & D3DPTEXTURECAPS_POW2)) return side;
-    UINT power = 1;
-    while (power < side) power *= 2;
-    return power;
+    return caps.TextureCaps & D3DPTEXTURECAPS_POW2 ? PowerOfTwoAtLeast(side) : side;
 }
 
 // The asked format if the device makes it, else the 32-bit one with alpha
