@@ -6,9 +6,13 @@
 
 namespace d3dx {
 
+// A side beyond the largest power of two gets that power, which no device
+// takes as a texture side either, rather than a doubling that wraps to 0
+// and never ends.
 inline UINT PowerOfTwoAtLeast(UINT side) {
+    const UINT largest = 0x80000000u;
     UINT power = 1;
-    while (power < side) power *= 2;
+    while (power < side && power < largest) power *= 2;
     return power;
 }
 
