@@ -18,8 +18,10 @@ if ! grep -qxF "TOVAK_WEB_LIBS:UNINITIALIZED=$libs" "$dir/wasm/CMakeCache.txt" 2
   rm -rf "$dir/wasm"
 fi
 cmake -S . -B "$dir/wasm" -G Ninja --toolchain "$PWD/cmake/emscripten-wasm32.cmake" \
-  -DTOVAK_WEB_LIBS="$libs" -DTOVAK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir/wasm" -j "${TOVAK_WEB_JOBS:-6}"
+  -DTOVAK_WEB_LIBS="$libs" -DTOVAK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >&2
+# Its progress and any error go where the caller sees them; the page's
+# folder alone is printed.
+cmake --build "$dir/wasm" -j "${TOVAK_WEB_JOBS:-6}" >&2
 
 site=$dir/site
 rm -rf "$site"
