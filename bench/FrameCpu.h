@@ -69,7 +69,6 @@ public:
         if (counted && !m_Started) {
             m_Started = true;
             m_ServerStart = ServerMicros(m_ServerPid);
-            m_Ends = 0;
         }
         if (m_Started) m_Ends++;
         m_Last = ProcessMicros();
