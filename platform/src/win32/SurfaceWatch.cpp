@@ -1,13 +1,17 @@
 #include "win32/SurfaceWatch.h"
 
 #include <map>
-#include <utility>
 
 namespace win32 {
 namespace {
 
-std::map<SDL_Window*, std::pair<SurfaceLostHook, void*>>& Watchers() {
-    static std::map<SDL_Window*, std::pair<SurfaceLostHook, void*>> watchers;
+struct Watcher {
+    SurfaceLostHook lost;
+    void* context;
+};
+
+std::map<SDL_Window*, Watcher>& Watchers() {
+    static std::map<SDL_Window*, Watcher> watchers;
     return watchers;
 }
 
@@ -34,9 +38,9 @@ void UnwatchWindowSurface(SDL_Window* window) { Watchers().erase(window); }
 void WindowSurfaceLost(SDL_Window* window) {
     auto found = Watchers().find(window);
     if (found == Watchers().end()) return;
-    const auto [lost, context] = found->second;
+    const Watcher watcher = found->second;
     Watchers().erase(found);
-    lost(context);
+    watcher.lost(watcher.context);
 }
 
 }  // namespace win32
