@@ -10,9 +10,12 @@ struct Watcher {
     void* context;
 };
 
+// Never destroyed: a device that a static object releases at exit (when
+// Xlib ends the program on losing the display, say) still unwatches its
+// window after the other statics are gone.
 std::map<SDL_Window*, Watcher>& Watchers() {
-    static std::map<SDL_Window*, Watcher> watchers;
-    return watchers;
+    static auto* const s_pWatchers = new std::map<SDL_Window*, Watcher>;
+    return *s_pWatchers;
 }
 
 // SDL marks the surface stale before it sends a size change, and frees it
