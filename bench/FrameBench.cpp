@@ -15,11 +15,11 @@
 
 #include <PlatformSeam.h>
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "bench/JumpScript.h"
+#include "bench/Median.h"
 #include "bench/startup/StartupReport.h"
 
 namespace {
@@ -49,13 +49,8 @@ void MeasureBound() {
     }
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void Report() {
-    const double frame = Median(g_Frames), bound = Median(g_Bounds);
+    const double frame = bench::Median(g_Frames), bound = bench::Median(g_Bounds);
     std::printf("frame-median-us %.1f\n", frame);
     std::printf("bound-median-us %.1f\n", bound);
     std::printf("frame-to-bound %.3f\n", frame / bound);

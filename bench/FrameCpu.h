@@ -5,11 +5,12 @@
 
 #include <dirent.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
+
+#include "bench/Median.h"
 
 namespace framecpu {
 
@@ -49,12 +50,6 @@ inline double ServerMicros(long pid) {
     return total;
 }
 
-inline double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Collects the CPU each measured frame took, one sample from one frame's
 // end to the next, and the X server's over the whole run of them.
 class CFrameCpu {
@@ -69,7 +64,6 @@ public:
         if (counted && !m_Started) {
             m_Started = true;
             m_ServerStart = ServerMicros(m_ServerPid);
-            m_Ends = 0;
         }
         if (m_Started) m_Ends++;
         m_Last = ProcessMicros();
@@ -79,7 +73,7 @@ public:
     // "cpu-per-frame-us" (median) and "x-server-per-frame-us" (mean).
     void Report() const {
         const double server = ServerMicros(m_ServerPid) - m_ServerStart;
-        std::printf("cpu-per-frame-us %.2f\n", Median(m_Frames));
+        std::printf("cpu-per-frame-us %.2f\n", bench::Median(m_Frames));
         std::printf("x-server-per-frame-us %.2f\n", m_Ends > 1 ? server / (m_Ends - 1) : 0.0);
         std::fflush(stdout);
     }

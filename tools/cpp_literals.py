@@ -49,5 +49,5 @@ def literal_spans(text):
 def ordinary_literals(text):
     """The bodies of the literals whose bytes the execution character set
     decides: those without an encoding prefix (u8, u, U, L)."""
-    return [text[start:end] for start, end, pre, raw in literal_spans(text)
-            if pre == "" or (not raw and pre not in ENCODING_PREFIXES)]
+    return [text[start:end] for start, end, pre, _ in literal_spans(text)
+            if pre not in ENCODING_PREFIXES]

@@ -1,7 +1,8 @@
 // The font's cost per frame on the real Direct3D 8, under Wine: 1, 8, 9
 // and 32 lines of the game's font, each line fixed or moving a pixel a
-// frame, or fixed but for a first line whose text changes every frame. Prints, per pattern, the
-// median and 90th-percentile time of a frame's DrawText calls and the heap allocations they make.
+// frame, or fixed but for a first line whose text changes every frame.
+// Prints, per pattern, the median and 90th-percentile time of a frame's
+// DrawText calls and the heap allocations they make.
 // Run by bench/windows/text_bench.py.
 #include <windows.h>
 #include <d3d8.h>

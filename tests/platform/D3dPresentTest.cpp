@@ -18,19 +18,25 @@ LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
+// A window of a class of its own whose client area is 640 x 480; null when
+// the class or the window cannot be made.
+HWND MakeWindow(const char* className) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    if (RegisterClassExA(&wc) == 0) return nullptr;
+    return CreateWindowExA(0, className, "Present", WS_CAPTION | WS_SYSMENU, 0, 0, 646, 505,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
 class D3dPresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         seam::UseHost(seam::Host::OFFSCREEN);
         testsupport::ResetSeam();
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PlainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "PresentTest";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
-        m_hWnd = CreateWindowExA(0, "PresentTest", "Present", WS_CAPTION | WS_SYSMENU, 0, 0, 646,
-                                 505, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        m_hWnd = MakeWindow("PresentTest");
         ASSERT_NE(nullptr, m_hWnd);
         seam::SetDesktopMode(1280, 1024, 60, D3DFMT_X8R8G8B8);
         m_pD3D = Direct3DCreate8(D3D_SDK_VERSION);
@@ -269,6 +275,35 @@ TEST_F(D3dPresentTest, FullScreenResetTakesTheWindowToFullScreenAndBack) {
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(640, w);
     EXPECT_EQ(480, h);
+}
+
+// A device still held when the program exits, released by a static object's
+// destructor (as the game's objects are when the X server goes and Xlib ends
+// the program), unbinds its window after the other statics are gone. Run in
+// a program started afresh, where that object is made before any binding.
+TEST(D3dPresentAtExit, ADeviceReleasedAtExitUnbindsItsWindow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static struct Held {
+                IDirect3DDevice8* device = nullptr;
+                ~Held() {
+                    if (device) device->Release();
+                }
+            } s_Held;
+            seam::UseHost(seam::Host::OFFSCREEN);
+            HWND hWnd = MakeWindow("PresentAtExit");
+            IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+            D3DPRESENT_PARAMETERS p = d3dtest::WindowedParams(D3DFMT_X8R8G8B8);
+            d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd,
+                              D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &s_Held.device);
+            d3d->Release();
+            const bool presented =
+                s_Held.device &&
+                s_Held.device->Present(nullptr, nullptr, nullptr, nullptr) == D3D_OK;
+            std::exit(presented ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -6,26 +6,15 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "d3dx8/FontDecoder.h"
 #include "d3dx8/FontFaces.h"
 #include "host/linux/FontConfiguration.h"
+#include "tests/support/SystemFontDescription.h"
 
 namespace {
-
-// The description CDx8Font::Create hands D3DX: CreateFontA(10, 0, ...,
-// FW_NORMAL, ..., SHIFTJIS_CHARSET, ..., "System").
-LOGFONTA SystemsFont() {
-    LOGFONTA d{};
-    d.lfHeight = 10;
-    d.lfWeight = FW_NORMAL;
-    d.lfCharSet = SHIFTJIS_CHARSET;
-    std::strcpy(d.lfFaceName, "System");
-    return d;
-}
 
 // Every character of code page 932: the single bytes and each lead byte
 // with each trail byte.
@@ -61,7 +50,7 @@ std::string Drawn(d3dx8::CFontFaces& faces, char32_t c) {
 std::vector<std::string> FacesFound(FcConfig* config, const std::vector<char32_t>& characters) {
     EXPECT_TRUE(FcConfigSetCurrent(config));
     d3dx8::CFontFaces faces;
-    EXPECT_EQ(0, faces.Open(SystemsFont()));
+    EXPECT_EQ(0, faces.Open(testsupport::SystemFontDescription()));
     std::vector<std::string> found{faces.FamilyName()};
     for (const char32_t c : characters) found.push_back(Drawn(faces, c));
     return found;

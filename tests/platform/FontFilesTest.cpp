@@ -1,29 +1,21 @@
 // The font files a host lists, and the faces drawn from them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "d3dx8/FontFaces.h"
 #include "host/FontFiles.h"
 #include "tests/support/FontconfigMatch.h"
+#include "tests/support/SystemFontDescription.h"
 
 namespace {
 
 using host::FontFile;
+using testsupport::SystemFontDescription;
 
 const char32_t LATIN_A = U'A';
 const char32_t KANJI_SUN = U'\u65E5';
-
-LOGFONTA System() {
-    LOGFONTA d{};
-    d.lfHeight = 10;
-    d.lfWeight = FW_NORMAL;
-    d.lfCharSet = SHIFTJIS_CHARSET;
-    std::strcpy(d.lfFaceName, "System");
-    return d;
-}
 
 struct Glyph {
     int width = 0, height = 0, advance = 0;
@@ -62,9 +54,9 @@ TEST_F(FontFiles, FontconfigListsTodaysSansSerifFirstAndAJapaneseFaceAfter) {
 
 TEST_F(FontFiles, TheFirstFileThatHasACharacterDrawsIt) {
     d3dx8::CFontFaces latinOnly, latinFirst, gothicFirst;
-    ASSERT_EQ(latinOnly.Open(System(), {dejaVu}), 0);
-    ASSERT_EQ(latinFirst.Open(System(), {missing, dejaVu, gothic}), 0);
-    ASSERT_EQ(gothicFirst.Open(System(), {gothic, dejaVu}), 0);
+    ASSERT_EQ(latinOnly.Open(SystemFontDescription(), {dejaVu}), 0);
+    ASSERT_EQ(latinFirst.Open(SystemFontDescription(), {missing, dejaVu, gothic}), 0);
+    ASSERT_EQ(gothicFirst.Open(SystemFontDescription(), {gothic, dejaVu}), 0);
     EXPECT_STREQ(latinFirst.FamilyName(), "DejaVu Sans");  // the missing file is passed over
     EXPECT_STREQ(gothicFirst.FamilyName(), "IPAGothic");
 
@@ -80,7 +72,7 @@ TEST_F(FontFiles, NoUsableFileOpensNoFace) {
     const std::vector<std::vector<FontFile>> lists = {{}, {missing}, {{dejaVu.path, 7}}};
     for (const std::vector<FontFile>& files : lists) {
         d3dx8::CFontFaces faces;
-        EXPECT_EQ(faces.Open(System(), files), -1) << files.size();
+        EXPECT_EQ(faces.Open(SystemFontDescription(), files), -1) << files.size();
     }
 }
 

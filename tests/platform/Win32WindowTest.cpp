@@ -294,6 +294,7 @@ TEST_F(Win32WindowTest, KeyMessagesCarryTheKeysCodesAndStates) {
         {SDL_SCANCODE_RETURN, 0x0D, 0x1C, false},    {SDL_SCANCODE_ESCAPE, 0x1B, 0x01, false},
         {SDL_SCANCODE_SPACE, 0x20, 0x39, false},     {SDL_SCANCODE_F1, 0x70, 0x3B, false},
         {SDL_SCANCODE_F10, 0x79, 0x44, false},       {SDL_SCANCODE_F12, 0x7B, 0x58, false},
+        {SDL_SCANCODE_F13, 0x7C, 0x64, false},       {SDL_SCANCODE_F15, 0x7E, 0x66, false},
         {SDL_SCANCODE_KP_0, 0x60, 0x52, false},      {SDL_SCANCODE_KP_7, 0x67, 0x47, false},
         {SDL_SCANCODE_KP_9, 0x69, 0x49, false},      {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37, false},
         {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E, false},   {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false},

@@ -212,14 +212,14 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* p) {
 // rectangles and the dirty region are not looked at.
 HRESULT CDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
     if (!m_pBackBuffer) return D3DERR_DEVICELOST;
-    const CSurface& bb = *m_pBackBuffer;
+    CSurface& bb = *m_pBackBuffer;
     NotifyPresentedFrame(
         {bb.Bits(), bb.Pitch(), int(bb.Width()), int(bb.Height()), int(bb.Format())});
     const HWND window = hDestWindowOverride ? hDestWindowOverride : Window();
-    const HRESULT result = PresentToWindow(window, *m_pBackBuffer, !m_Params.Windowed);
+    const HRESULT result = PresentToWindow(window, bb, !m_Params.Windowed);
     // After a copy the window's surface holds the frame, so it can take the
     // back buffer over (again, once a size change has remade it).
-    if (result == D3D_OK && window == Window()) m_Binding.Bind(window, *m_pBackBuffer);
+    if (result == D3D_OK && window == Window()) m_Binding.Bind(window, bb);
     return result;
 }
 

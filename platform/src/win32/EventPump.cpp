@@ -33,6 +33,7 @@ const WPARAM VK_ADD = 0x6B;
 const WPARAM VK_SUBTRACT = 0x6D;
 const WPARAM VK_DECIMAL = 0x6E;
 const WPARAM VK_DIVIDE = 0x6F;
+const WPARAM VK_F13 = 0x7C;
 
 // The fields of a key message's lParam besides KF_ALTDOWN_BIT: the repeat
 // count in the low word, the scan code from bit 16, the extended bit, the
@@ -99,7 +100,7 @@ WPARAM VirtualKey(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
         return VK_F1 + (scancode - SDL_SCANCODE_F1);
     if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
-        return VK_F1 + 12 + (scancode - SDL_SCANCODE_F13);
+        return VK_F13 + (scancode - SDL_SCANCODE_F13);
     return 0;
 }
 

@@ -1,14 +1,21 @@
 #include "win32/SurfaceWatch.h"
 
 #include <map>
-#include <utility>
 
 namespace win32 {
 namespace {
 
-std::map<SDL_Window*, std::pair<SurfaceLostHook, void*>>& Watchers() {
-    static std::map<SDL_Window*, std::pair<SurfaceLostHook, void*>> watchers;
-    return watchers;
+struct Watcher {
+    SurfaceLostHook lost;
+    void* context;
+};
+
+// Never destroyed: a device that a static object releases at exit (when
+// Xlib ends the program on losing the display, say) still unwatches its
+// window after the other statics are gone.
+std::map<SDL_Window*, Watcher>& Watchers() {
+    static auto* const s_pWatchers = new std::map<SDL_Window*, Watcher>;
+    return *s_pWatchers;
 }
 
 // SDL marks the surface stale before it sends a size change, and frees it
@@ -34,9 +41,9 @@ void UnwatchWindowSurface(SDL_Window* window) { Watchers().erase(window); }
 void WindowSurfaceLost(SDL_Window* window) {
     auto found = Watchers().find(window);
     if (found == Watchers().end()) return;
-    const auto [lost, context] = found->second;
+    const Watcher watcher = found->second;
     Watchers().erase(found);
-    lost(context);
+    watcher.lost(watcher.context);
 }
 
 }  // namespace win32
