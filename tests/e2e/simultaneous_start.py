@@ -22,6 +22,7 @@ from xvfb import Xvfb  # noqa: E402
 
 COPIES = 8
 ROUNDS = 20
+REPEATS = 2
 # Only a copy that never shows its window nor ends stops this; it is a
 # guard, not a measure.
 ROUND_GUARD_SECONDS = 90
@@ -73,8 +74,16 @@ def settle(session, starts):
         time.sleep(0.05)
 
 
+def never_started(start):
+    """Wine, started many times at once, now and then ends a copy with status
+    1 and not a word before the program runs; the program itself ends only
+    with 0 or 255."""
+    return start.returncode == 1 and last_words(start) == ""
+
+
 def one_round(session, copies, waits_itself):
-    """The faults of one round; no copy outlives it."""
+    """The faults of one round, and whether a copy never started; no copy
+    outlives it."""
     starts = start_at_once(session, copies, waits_itself)
     try:
         running, shown = settle(session, starts)
@@ -87,14 +96,15 @@ def one_round(session, copies, waits_itself):
                               f"{last_words(p)!r}")
         for window in shown:
             session.run(session.xtool, "close", window, check=False)
+        deadline = time.monotonic() + ROUND_GUARD_SECONDS
         for p in running:
             try:
-                status = p.wait(timeout=ROUND_GUARD_SECONDS)
+                status = p.wait(timeout=max(0, deadline - time.monotonic()))
             except subprocess.TimeoutExpired:
                 status = "no end"
             if status != 0:
-                faults.append(f"the copy that ran ended with {status} after its close box")
-        return faults
+                faults.append(f"a copy that ran ended with {status} after its close box")
+        return faults, any(p.returncode is not None and never_started(p) for p in starts)
     finally:
         for p in starts:
             if p.poll() is None:
@@ -104,11 +114,17 @@ def one_round(session, copies, waits_itself):
 
 
 def rounds(session, count, copies=COPIES, waits_itself=False):
-    """The faults of `count` rounds, each named by its number."""
+    """The faults of `count` rounds, each named by its number. A round in
+    which a copy never started shows nothing of the program: it runs again,
+    up to REPEATS times, and says so."""
     faults = []
     for number in range(1, count + 1):
-        faults += [f"round {number}: {fault}"
-                   for fault in one_round(session, copies, waits_itself)]
+        for attempt in range(REPEATS + 1):
+            found, unstarted = one_round(session, copies, waits_itself)
+            if not unstarted or attempt == REPEATS:
+                break
+            print(f"round {number}: a copy never started; the round runs again")
+        faults += [f"round {number}: {fault}" for fault in found]
     return faults
 
 

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+const DWORD GATE_TIMEOUT_MS = 30000;
+
 int main(int argc, char** argv) {
     const LONG copies = argc > 1 ? std::atol(argv[1]) : 1;
     // Made anew for each group of copies, since none of them outlives its group.
@@ -13,10 +15,11 @@ int main(int argc, char** argv) {
     HANDLE arrivals = CreateSemaphoreA(nullptr, 0, copies, "TovakStartArrivals");
     LONG before = 0;
     ReleaseSemaphore(arrivals, 1, &before);
+    // A copy that never arrives holds the others back only so long.
     if (before + 1 >= copies)
         SetEvent(gate);
     else
-        WaitForSingleObject(gate, INFINITE);
+        WaitForSingleObject(gate, GATE_TIMEOUT_MS);
     CloseHandle(arrivals);
     CloseHandle(gate);
     char cmdLine[] = "";
