@@ -47,7 +47,9 @@ node=(node --no-experimental-fetch)
 jobs=${TOVAK_WEB_JOBS:-6}
 cflags="-O2 ${thread_flags[*]}"
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+# With no builds left to stop, kill fails: under set -e the script would
+# then end with its status, after it has printed its folder.
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
 rm -rf "$prefix"
 mkdir -p "$prefix"
