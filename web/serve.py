@@ -10,6 +10,7 @@ tells which)."""
 import functools
 import gzip
 import http.server
+import io
 import os
 import sys
 
@@ -32,27 +33,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        return _Body(body)
+        return io.BytesIO(body)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, format, *args):
-        pass
-
-
-class _Body:
-    """A response body already in memory, as send_head's file."""
-
-    def __init__(self, data):
-        self.data = data
-
-    def read(self, *_):
-        data, self.data = self.data, b""
-        return data
-
-    def close(self):
         pass
 
 

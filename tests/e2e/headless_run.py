@@ -36,9 +36,7 @@ def linux_face():
     """The face the stand-in draws the game's "System" text with:
     fontconfig's sans-serif, at the raster face's 16-pixel cell measured by
     the face's horizontal header, as FreeType measures it."""
-    path = subprocess.run(["fc-match", "--format=%{file}", "sans-serif"], capture_output=True,
-                          text=True, check=True).stdout
-    return screen_text.Face.for_cell(path, 16, "hhea")
+    return screen_text.Face.for_cell(screen_text.font_file("sans-serif"), 16, "hhea")
 
 
 class Script:

@@ -6,7 +6,6 @@ black and over a grey that the model's screen holds under the text.
 Usage: check_screen_text.py"""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -43,13 +42,11 @@ CASES = [
 def faces():
     """The Linux face and the Wine face, as the end-to-end checks take them,
     and a face drawn without grey levels."""
-    def file_of(family):
-        return subprocess.run(["fc-match", "--format=%{file}", family], capture_output=True,
-                              text=True, check=True).stdout
-    return {"linux": screen_text.Face.for_cell(file_of("sans-serif"), 16, "hhea"),
-            "wine": screen_text.Face.for_cell(file_of("DejaVu Sans"), 10, "win", whole_em=True,
+    font_file = screen_text.font_file
+    return {"linux": screen_text.Face.for_cell(font_file("sans-serif"), 16, "hhea"),
+            "wine": screen_text.Face.for_cell(font_file("DejaVu Sans"), 10, "win", whole_em=True,
                                               light=True, gamma=2.5),
-            "mono": screen_text.Face.for_cell(file_of("IPAGothic"), 10, "win", whole_em=True,
+            "mono": screen_text.Face.for_cell(font_file("IPAGothic"), 10, "win", whole_em=True,
                                               mono=True)}
 
 

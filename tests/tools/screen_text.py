@@ -22,6 +22,7 @@ edge may be off by one pixel, since hinting rounds a bearing either way."""
 import ctypes
 import ctypes.util
 import struct
+import subprocess
 
 # Ink covers at least this much of a pixel to count in an edge.
 EDGE_COVERAGE = 0.5
@@ -134,6 +135,13 @@ class Glyph:
         if not cells:
             return None
         return self.left + min(x for x, _ in cells), self.top + min(y for _, y in cells)
+
+
+def font_file(family):
+    """The file of the face fontconfig picks for a family, as the programs
+    being checked pick it."""
+    return subprocess.run(["fc-match", "--format=%{file}", family], capture_output=True,
+                          text=True, check=True).stdout
 
 
 class Face:

@@ -84,9 +84,8 @@ def native_log(tovak, work):
         return f.read()
 
 
-def check_title(out, faults):
+def check_title(out, bitmaps, faults):
     shot = read_rgba(os.path.join(out, "title.rgba"))
-    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
     game = game_after([()])
     all_holes = screen_model.render(game.course, game.lane, game.row, *bitmaps)
     wrong = differing_pixels(shot, all_holes, ALL_TEXT)
@@ -98,9 +97,8 @@ def check_title(out, faults):
         shot, all_holes, screen_model.text_lines(game, live=True), face)]
 
 
-def check_count(out, faults):
+def check_count(out, bitmaps, faults):
     """The first run's count over the course Z lays, the runner at rest."""
-    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
     game = game_after([(), (game_model.Z,)])
     at_rest = screen_model.render(game.course, game.lane, game.row, *bitmaps)
     wrong = differing_pixels(read_rgba(os.path.join(out, "ready-1.rgba")), at_rest, ALL_TEXT)
@@ -152,10 +150,11 @@ def main():
     with open(os.path.join(out, "result.json")) as f:
         result = json.load(f)
     check_result(result, faults)
+    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
     if os.path.exists(os.path.join(out, "title.rgba")):
-        check_title(out, faults)
+        check_title(out, bitmaps, faults)
     if os.path.exists(os.path.join(out, "ready-1.rgba")):
-        check_count(out, faults)
+        check_count(out, bitmaps, faults)
     os.mkdir(os.path.join(work, "native"))
     check_log(out, tovak, os.path.join(work, "native"), faults)
     for fault in faults:
