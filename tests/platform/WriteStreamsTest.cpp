@@ -69,6 +69,17 @@ TEST_F(WriteStreamsTest, PlainFilesAreWrittenAsTheModeSays) {
     EXPECT_EQ(std::fopen(m_Target.c_str(), "wx"), nullptr);
 }
 
+// A device has no length to cut: writing to it opens as before.
+TEST_F(WriteStreamsTest, DevicesOpenForWritingInEveryMode) {
+    for (const char* mode : {"w", "wb", "a", "w+"}) {
+        SCOPED_TRACE(mode);
+        std::FILE* stream = std::fopen("/dev/null", mode);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_GE(std::fputs("discarded", stream), 0);
+        std::fclose(stream);
+    }
+}
+
 TEST_F(WriteStreamsTest, ReadingFollowsLinksAsBefore) {
     ASSERT_EQ(symlink(m_Target.c_str(), m_Name.c_str()), 0);
     std::FILE* stream = std::fopen(m_Name.c_str(), "rb");

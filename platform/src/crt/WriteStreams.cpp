@@ -31,9 +31,17 @@ int OpenFlags(const char* mode) {
     return flags | O_NOFOLLOW;
 }
 
-bool HasOneName(int fd) {
+struct SOpened {
+    bool valid;
+    bool regular;
+    bool oneName;
+};
+
+SOpened Examine(int fd) {
     struct stat info;
-    return fstat(fd, &info) == 0 && (!S_ISREG(info.st_mode) || info.st_nlink == 1);
+    if (fstat(fd, &info) != 0) return {false, false, false};
+    const bool regular = S_ISREG(info.st_mode);
+    return {true, regular, !regular || info.st_nlink == 1};
 }
 
 }  // namespace
@@ -42,13 +50,17 @@ extern "C" std::FILE* __wrap_fopen(const char* name, const char* mode) {
     if (name == nullptr || mode == nullptr || !Writes(mode)) return __real_fopen(name, mode);
     int fd = open(name, OpenFlags(mode), 0666);
     if (fd < 0) return nullptr;
-    if (!HasOneName(fd)) {
+    const SOpened opened = Examine(fd);
+    if (!opened.valid || !opened.oneName) {
         close(fd);
         errno = EMLINK;
         return nullptr;
     }
+    // Only a regular file has a length to cut: a device or a pipe opened
+    // for writing is taken as it is, as fopen takes it.
+    const bool truncate = mode[0] == 'w' && opened.regular;
     std::FILE* stream = nullptr;
-    if (mode[0] != 'w' || ftruncate(fd, 0) == 0) stream = fdopen(fd, mode);
+    if (!truncate || ftruncate(fd, 0) == 0) stream = fdopen(fd, mode);
     if (stream == nullptr) {
         int error = errno;
         close(fd);
