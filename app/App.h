@@ -5,13 +5,14 @@
 
 #include <windows.h>
 
-#include "app/LogBase.h"
+#include "base/Constants.h"
+#include "base/LogBase.h"
 
 class CApp : public CLogBase {
 public:
     // The client area, which a Direct3D application's back buffer fills.
-    static const int CLIENT_WIDTH = 640;
-    static const int CLIENT_HEIGHT = 480;
+    static const int CLIENT_WIDTH = CLIENT_AREA_WIDTH;
+    static const int CLIENT_HEIGHT = CLIENT_AREA_HEIGHT;
 
     CApp();
     ~CApp() override;

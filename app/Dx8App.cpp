@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ReleaseInterface.h"
+#include "base/ReleaseInterface.h"
 
 CDx8App::CDx8App()
     : m_Quit(false), m_pD3D(nullptr), m_pDevice(nullptr), m_DeviceReady(false), m_FullScreen(false),

@@ -3,7 +3,7 @@
 
 #include "app/Dx8App.h"
 #include "app/FrameTimer.h"
-#include "app/ReleaseInterface.h"
+#include "base/ReleaseInterface.h"
 #include "game/GameScreen.h"
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"

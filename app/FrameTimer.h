@@ -24,8 +24,5 @@ private:
     double m_Rate;
 };
 
-// The program's frame rate: g_Timer keeps it, and the game counts its time in
-// its frames.
-const int FRAMES_PER_SECOND = 60;
-
+// Keeps the program's frame rate, FRAMES_PER_SECOND (base/Constants.h).
 extern CFrameTimer g_Timer;

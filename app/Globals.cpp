@@ -3,6 +3,7 @@
 // before the device that made them.
 #include "app/Dx8App.h"
 #include "app/FrameTimer.h"
+#include "base/Constants.h"
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"
 #include "input/Dx8Key.h"

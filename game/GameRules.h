@@ -3,7 +3,7 @@
 // Time is counted in frames, at the program's frame rate.
 #pragma once
 
-#include "app/FrameTimer.h"
+#include "base/Constants.h"
 
 const int MODE_TITLE = 0;
 const int MODE_READY = 1;

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "app/LogBase.h"
+#include "base/LogBase.h"
 
 class CBmp : public CLogBase {
 public:

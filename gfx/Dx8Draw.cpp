@@ -1,6 +1,6 @@
 #include "gfx/Dx8Draw.h"
 
-#include "app/ReleaseInterface.h"
+#include "base/ReleaseInterface.h"
 
 CDx8Draw::CDx8Draw()
     : CLogBase(LOG_FILE), m_pDevice(nullptr), m_pBackBuffer(nullptr), m_pDepthBuffer(nullptr),

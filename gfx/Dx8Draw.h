@@ -7,7 +7,7 @@
 
 #include <d3d8.h>
 
-#include "app/LogBase.h"
+#include "base/LogBase.h"
 
 const int TEXTURE_SLOTS = 32;
 const int TEXTURE_FILE_SIZE = 256;  // bytes of a recorded file name, terminator included

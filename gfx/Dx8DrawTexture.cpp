@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/ReleaseInterface.h"
+#include "base/ReleaseInterface.h"
 #include "gfx/Bmp.h"
 #include "gfx/PngSize.h"
 

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/App.h"
-#include "app/ReleaseInterface.h"
+#include "base/Constants.h"
+#include "base/ReleaseInterface.h"
 #include "gfx/Dx8Draw.h"
 
 CDx8Font::CDx8Font()
@@ -51,7 +51,7 @@ int CDx8Font::Print(int x, int y, const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     // The back buffer fills the client area.
-    RECT rect = {x, y, CApp::CLIENT_WIDTH, CApp::CLIENT_HEIGHT};
+    RECT rect = {x, y, CLIENT_AREA_WIDTH, CLIENT_AREA_HEIGHT};
     m_pFont->DrawTextA(text, -1, &rect, DT_EXPANDTABS | DT_LEFT | DT_TOP, m_Color);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <d3d8.h>
 #include <d3dx8.h>
 
-#include "app/LogBase.h"
+#include "base/LogBase.h"
 
 class CDx8Font : public CLogBase {
 public:

@@ -1,6 +1,6 @@
 #include "input/Dx8Key.h"
 
-#include "app/ReleaseInterface.h"
+#include "base/ReleaseInterface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <dinput.h>
 
-#include "app/LogBase.h"
+#include "base/LogBase.h"
 #include "input/ButtonCounter.h"
 
 class CDx8Key : public CLogBase {

@@ -8,7 +8,7 @@
 
 #include <dinput.h>
 
-#include "app/LogBase.h"
+#include "base/LogBase.h"
 #include "input/ButtonCounter.h"
 
 class CDx8Pad : public CLogBase {

@@ -61,7 +61,7 @@ LOG_AFTER_DISPLAY_MODE = "".join(line + "\r\n" for line in real_window.LOG_AFTER
 BOUNDARY_TIES = [(0, 0), (1, 0), (0, 1), (1, 1)]
 
 # The probe's frame colour and the white square at its centre
-# (tests/gfx/display/SwitchProbe.cpp).
+# (tests/app/display/SwitchProbe.cpp).
 PROBE_FRAME = (0x30, 0x60, 0xC0)
 WHITE = (255, 255, 255)
 

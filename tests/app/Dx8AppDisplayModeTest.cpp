@@ -40,6 +40,7 @@ public:
 class Dx8AppDisplayModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        seam::UseHost(seam::Host::OFFSCREEN);
         testsupport::ResetSeam();
         seam::SetDesktopMode(1280, 1024, 60, D3DFMT_R5G6B5);
         WNDCLASSEXA windowClass = {};
@@ -69,6 +70,8 @@ protected:
     void TearDown() override {
         g_Font.Release();
         g_Draw.ReleaseAll();
+        // Back to a draw object without a device, as the other tests here find it.
+        g_Draw.m_Init = g_Draw.m_Ready = false;
         testsupport::ResetSeam();
         DestroyWindow(m_App.m_hWnd);
         UnregisterClassA(WINDOW_CLASS, GetModuleHandleA(nullptr));

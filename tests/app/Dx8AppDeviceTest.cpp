@@ -43,6 +43,7 @@ public:
 class Dx8AppDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        seam::UseHost(seam::Host::OFFSCREEN);
         testsupport::ResetSeam();
         seam::SetDesktopMode(1280, 1024, 60, D3DFMT_X8R8G8B8);
         g_Draw.SetRenderTargetUsable(false);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PlatformSeam.h"
-#include "app/LogBase.h"
+#include "base/LogBase.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/LogBase.h"
+#include "base/LogBase.h"
 
 #include <windows.h>
 
