@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the game's icon and writes it, as the file names ask:
 
-    tools/make_icon.py [output file ...]
+    PYTHONPATH=. python3 tools/make_icon.py [output file ...]
 
 A name ending in .ico gets the Windows icon, the picture at 16, 32, 48 and
 256 pixels (the largest as PNG, the others as bitmaps, as Windows keeps
@@ -20,8 +20,8 @@ import os
 import struct
 import sys
 
-import make_bitmaps as art
-from bmp_to_png import png_bytes
+from pysupport import artwork as art
+from pysupport.png import png_bytes
 
 ICON_SIZES = (16, 32, 48, 256)
 # Windows reads the large sizes as PNG; bitmaps keep the small ones readable
