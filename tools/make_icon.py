@@ -8,10 +8,10 @@ A name ending in .ico gets the Windows icon, the picture at 16, 32, 48 and
 them); any other name gets the 96 x 96 menu icon as a PNG file. Without
 names it writes both, packaging/tovak.png and packaging/tovak.ico.
 
-The icon is the runner on a floor slab as the game shows it: the picture
-that tools/make_bitmaps.py lays out as the player bitmap. The smaller sizes
-average the pixels each one covers, the 256 px one spreads each over the
-pixels it covers.
+The icon is the runner on a floor slab as the game shows it: the picture of
+pysupport/artwork.py that tools/make_bitmaps.py lays out as the player
+bitmap. The smaller sizes average the pixels each one covers, the 256 px one
+spreads each over the pixels it covers.
 
 Needs only the Python 3 standard library; the output is the same on every run.
 """
