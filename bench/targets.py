@@ -9,17 +9,20 @@ memory bound, the raster scene against its bound and against SDL2's
 software renderer, 10,000 small sprites against SDL2's, the game's text
 against the raster scene, one frame's input polls. Every program runs in a
 scratch working directory with a private XDG_RUNTIME_DIR.
-Usage: targets.py BUILD_DIR [REPETITIONS]"""
+Usage, from the repository root:
+
+    PYTHONPATH=. python3 bench/targets.py BUILD_DIR [REPETITIONS]
+"""
 
 import json
 import os
 import statistics
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "startup"))
-
-from startup import Scratch, Xvfb, font_file, of, ratio, startup  # noqa: E402
+from pysupport.faces import font_file
+from pysupport.scratch import Scratch
+from pysupport.startup_runs import of, ratio, startup
+from pysupport.xvfb import Xvfb
 
 median = statistics.median
 
@@ -86,7 +89,7 @@ def window_frames(scratch, xvfb, build, runs):
     pid = str(xvfb.process.pid)
     commands = {
         "game": [os.path.join(bench, "tovak-bench-window-frame"), pid],
-        "peer": [os.path.join(bench, "tovak-bench-peer"), font_file(), pid],
+        "peer": [os.path.join(bench, "tovak-bench-peer"), font_file("sans-serif"), pid],
     }
     runs_of = {name: [] for name in commands}
     for _ in range(runs):

@@ -3,7 +3,10 @@ set(TOVAK_SYSTEM_SHIFT_JIS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../gfx/Dx8Font.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../input/Dx8Key.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../input/Dx8Pad.cpp)
-set(TOVAK_SHIFT_JIS_COPY ${CMAKE_CURRENT_LIST_DIR}/../tools/shift_jis_copy.py)
+# The copier runs with the repository root on its import path, where it finds
+# pysupport.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH TOVAK_PYTHON_PATH)
+set(TOVAK_SHIFT_JIS_COPY ${TOVAK_PYTHON_PATH}/tools/shift_jis_copy.py)
 
 # tovak_shift_jis_sources(TARGET file...): the target's files whose string
 # literals hold Japanese text, compiled so that the text becomes the
@@ -33,7 +36,8 @@ function(tovak_shift_jis_sources target)
     file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${source})
     set(copy ${CMAKE_BINARY_DIR}/shift_jis/${name})
     add_custom_command(OUTPUT ${copy}
-                       COMMAND Python3::Interpreter ${TOVAK_SHIFT_JIS_COPY} ${source} ${copy}
+                       COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${TOVAK_PYTHON_PATH}
+                               ${Python3_EXECUTABLE} ${TOVAK_SHIFT_JIS_COPY} ${source} ${copy}
                        DEPENDS ${source} ${TOVAK_SHIFT_JIS_COPY}
                        COMMENT "Shift-JIS copy of ${name}")
     get_filename_component(folder ${source} DIRECTORY)

@@ -17,7 +17,7 @@ cmake --build build-fuzz --target $targets
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-python3 tests/fuzz/make_seeds.py "$scratch/seeds"
+PYTHONPATH=$PWD python3 tests/fuzz/make_seeds.py "$scratch/seeds"
 for target in $targets; do
   name=${target%Fuzz}
   work="$scratch/$name"

@@ -17,9 +17,10 @@ scripts/build.sh build
 scripts/check_hardening.sh build/tovak
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The Debian package, unpacked and started as a player would.
+# The Debian package, unpacked and started as a player would. Like every
+# Python script, the checks run with the repository root on their import path.
 deb=$(scripts/package.sh)
-python3 tests/packaging/package_check.py "$deb" build/tests/tovak-xtool
+PYTHONPATH=$PWD python3 tests/packaging/package_check.py "$deb" build/tests/tovak-xtool
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
 scripts/check_hardening.sh "$unpacked/usr/lib/games/tovak/tovak"
@@ -28,7 +29,7 @@ rm -rf "$unpacked"
 # The Windows downloads, read back, built twice, installed and played under Wine.
 listed=$(scripts/package-windows.sh)
 mapfile -t windows <<<"$listed"
-python3 tests/windows/release_check.py build/tests/tovak-xtool "${windows[@]}"
+PYTHONPATH=$PWD python3 tests/windows/release_check.py build/tests/tovak-xtool "${windows[@]}"
 
 # The Windows program under Wine ran above; it has no sanitizer build.
 scripts/build.sh build-asan -DTOVAK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -44,7 +45,7 @@ scripts/fuzz.sh 20
 # the page played in Debian's Chromium by playwright-core, installed from the
 # committed lock into the build tree.
 scripts/build-web.sh build-web >/dev/null
-python3 tests/web/headless_node.py build/tools/tovak-headless build-web/wasm/tools/tovak-headless.js
+PYTHONPATH=$PWD python3 tests/web/headless_node.py build/tools/tovak-headless build-web/wasm/tools/tovak-headless.js
 npm_dir=build-web/npm
 if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
    [[ ! -d $npm_dir/node_modules ]]; then
@@ -52,4 +53,4 @@ if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
   cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
   (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund)
 fi
-python3 tests/web/browser_play.py build-web/site "$npm_dir/node_modules" build/tovak
+PYTHONPATH=$PWD python3 tests/web/browser_play.py build-web/site "$npm_dir/node_modules" build/tovak

@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Draws the game's icon and writes it, as the file names ask:
 
-    tools/make_icon.py [output file ...]
+    PYTHONPATH=. python3 tools/make_icon.py [output file ...]
 
 A name ending in .ico gets the Windows icon, the picture at 16, 32, 48 and
 256 pixels (the largest as PNG, the others as bitmaps, as Windows keeps
 them); any other name gets the 96 x 96 menu icon as a PNG file. Without
 names it writes both, packaging/tovak.png and packaging/tovak.ico.
 
-The icon is the runner on a floor slab as the game shows it: the picture
-that tools/make_bitmaps.py lays out as the player bitmap. The smaller sizes
-average the pixels each one covers, the 256 px one spreads each over the
-pixels it covers.
+The icon is the runner on a floor slab as the game shows it: the picture of
+pysupport/artwork.py that tools/make_bitmaps.py lays out as the player
+bitmap. The smaller sizes average the pixels each one covers, the 256 px one
+spreads each over the pixels it covers.
 
 Needs only the Python 3 standard library; the output is the same on every run.
 """
@@ -20,8 +20,8 @@ import os
 import struct
 import sys
 
-import make_bitmaps as art
-from bmp_to_png import png_bytes
+from pysupport import artwork as art
+from pysupport.png import png_bytes
 
 ICON_SIZES = (16, 32, 48, 256)
 # Windows reads the large sizes as PNG; bitmaps keep the small ones readable

@@ -3,7 +3,7 @@
 short animated PNG of its run, from the countdown's last second to the game
 over, built from the program's own screenshots at half their size:
 
-    tools/make_run_animation.py build/tools/tovak-headless run.png [STEP]
+    PYTHONPATH=. python3 tools/make_run_animation.py build/tools/tovak-headless run.png [STEP]
 
 Every STEP-th frame is kept (default 2, so 30 frames a second). Each frame
 of the file holds only the rectangle that changed since the last one, and
@@ -21,12 +21,10 @@ import sys
 import tempfile
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from bmp_to_png import png_chunk  # noqa: E402
-from headless_run import build_script  # noqa: E402
-from screen_model import read_bmp  # noqa: E402
+from pysupport.bmp import read_bmp
+from pysupport.paths import BITMAPS
+from pysupport.png import SIGNATURE, chunk
+from pysupport.scripted_game import build_script
 
 FRAMES_PER_SECOND = 60
 GAMEOVER_SHOWN = 45   # frames of the game-over screen at the end
@@ -69,23 +67,23 @@ def write_apng(path, frames, step):
         else:
             parts.append([box, image_data(rows, box), step])
         previous = rows
-    out = [b"\x89PNG\r\n\x1a\n",
-           png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)),
-           png_chunk(b"acTL", struct.pack(">II", len(parts), 0))]
+    out = [SIGNATURE,
+           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)),
+           chunk(b"acTL", struct.pack(">II", len(parts), 0))]
     sequence = 0
     for index, (box, data, shown) in enumerate(parts):
         left, top, right, bottom = box
         # Each frame stays and is drawn over by the next one's rectangle.
-        out.append(png_chunk(b"fcTL", struct.pack(">IIIIIHHBB", sequence, right - left,
-                                                  bottom - top, left, top, shown,
-                                                  FRAMES_PER_SECOND, 0, 0)))
+        out.append(chunk(b"fcTL", struct.pack(">IIIIIHHBB", sequence, right - left,
+                                              bottom - top, left, top, shown,
+                                              FRAMES_PER_SECOND, 0, 0)))
         sequence += 1
         if index == 0:
-            out.append(png_chunk(b"IDAT", data))
+            out.append(chunk(b"IDAT", data))
         else:
-            out.append(png_chunk(b"fdAT", struct.pack(">I", sequence) + data))
+            out.append(chunk(b"fdAT", struct.pack(">I", sequence) + data))
             sequence += 1
-    out.append(png_chunk(b"IEND", b""))
+    out.append(chunk(b"IEND", b""))
     with open(path, "wb") as f:
         f.write(b"".join(out))
     return len(parts)
@@ -95,7 +93,7 @@ def capture(headless, lines, frames):
     """The program's screenshots of `frames`, in order."""
     work = tempfile.mkdtemp(prefix="tovak-animation-")
     try:
-        shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
+        shutil.copytree(BITMAPS, os.path.join(work, "bmp"))
         args = [headless] + [a for f in frames for a in ("--capture", str(f))]
         subprocess.run(args, input="\n".join(lines) + "\n", cwd=work, check=True, text=True,
                        env=dict(os.environ, XDG_RUNTIME_DIR=work), stdout=subprocess.DEVNULL)

@@ -11,8 +11,7 @@ Usage: shift_jis_copy.py SOURCE COPY"""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cpp_literals import ENCODING_PREFIXES, literal_spans  # noqa: E402
+from pysupport.cpp_literals import ENCODING_PREFIXES, literal_spans
 
 
 def escaped(body):

@@ -3,34 +3,33 @@
 prefix and on an Xvfb of its own, printing its figures: per pattern of
 lines, the median and 90th-percentile cost of a frame's text and the heap
 allocations it makes. Run it twice side by side to compare two builds.
-Usage: text_bench.py BUILD_DIR [ROUNDS, default 3]"""
+Usage, from the repository root:
+
+    PYTHONPATH=. python3 bench/windows/text_bench.py BUILD_DIR [ROUNDS, default 3]
+"""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
-import shutil
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-
-from wine_check import Check, WINE_TIMEOUT  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from pysupport.paths import ROOT
+from pysupport.wine import WINE_TIMEOUT, WinePrefix
+from pysupport.xvfb import Xvfb
 
 
 def main():
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     work = tempfile.mkdtemp(prefix="tovak-text-bench-")
-    check = Check(build, None, work)
+    wine = WinePrefix(work)
     try:
-        check.run(os.path.join(ROOT, "scripts", "build-windows.sh"), build,
+        wine.run(os.path.join(ROOT, "scripts", "build-windows.sh"), build,
                   "-DTOVAK_WINDOWS_BENCH=ON", timeout=600)
-        check.make_prefix()
+        wine.make_prefix()
         with Xvfb(640, 480) as xvfb:
-            env = dict(check.env, DISPLAY=xvfb.display)
+            env = dict(wine.env, DISPLAY=xvfb.display)
             for number in range(1, rounds + 1):
                 print(f"round {number}", flush=True)
                 done = subprocess.run(["wine", os.path.join(build, "tovak-bench-text.exe")],
@@ -41,7 +40,7 @@ def main():
                     print(f"status {done.returncode}")
                     return 1
     finally:
-        check.end_wine()
+        wine.end_wine()
         shutil.rmtree(work, ignore_errors=True)
     return 0
 

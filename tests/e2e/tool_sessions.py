@@ -12,14 +12,11 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
-
-from xvfb import Xvfb  # noqa: E402
+from pysupport.game_model import Z
+from pysupport.paths import BITMAPS
+from pysupport.xvfb import Xvfb
 
 USER_LOG = "the user's own log\n"
-Z = 44
 
 
 class UserSession:
@@ -31,7 +28,7 @@ class UserSession:
         self.work = tempfile.mkdtemp(prefix="tovak-user-")
         self.runtime = tempfile.mkdtemp(prefix="tovak-user-runtime-")
         self.game_dir = tempfile.mkdtemp(prefix="tovak-user-game-")
-        shutil.copytree(os.path.join(REPO, "bmp"), os.path.join(self.work, "bmp"))
+        shutil.copytree(BITMAPS, os.path.join(self.work, "bmp"))
         self.write_log()
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         self.game = subprocess.Popen([probe, "hold"], cwd=self.game_dir, env=self.env,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the image fuzz targets:
 
-    tests/fuzz/make_seeds.py OUTPUT_DIRECTORY
+    PYTHONPATH=. python3 tests/fuzz/make_seeds.py OUTPUT_DIRECTORY
 
 OUTPUT_DIRECTORY/Bmp        bitmaps: 1, 4, 8, 16, 24 and 32 bits per pixel,
                             bottom-up and top-down, RLE4 and RLE8, bit-field
@@ -20,6 +20,8 @@ import os
 import struct
 import sys
 import zlib
+
+from pysupport.png import SIGNATURE, chunk
 
 BI_RGB, BI_RLE8, BI_RLE4, BI_BITFIELDS = 0, 1, 2, 3
 FILE_HEADER = 14
@@ -164,12 +166,6 @@ def truncations():
     return seeds
 
 
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(
-        ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-
-SIGNATURE = b"\x89PNG\r\n\x1a\n"
 CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
 DEPTHS = {0: (1, 2, 4, 8, 16), 2: (8, 16), 3: (1, 2, 4, 8), 4: (8, 16), 6: (8, 16)}
 

@@ -20,16 +20,12 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 from datetime import datetime
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
-
-import screen_model  # noqa: E402
-from headless_run import text_boxes, text_columns  # noqa: E402
-from real_window import SCREEN, Session, game_after, matches  # noqa: E402
-import game_model  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from pysupport import game_model, screen_model
+from pysupport.paths import ROOT
+from pysupport.screen_compare import matches, text_boxes, text_columns
+from pysupport.scripted_game import game_after
+from pysupport.window_session import SCREEN, Session
+from pysupport.xvfb import Xvfb
 
 PROGRAM = "usr/lib/games/tovak/tovak"
 LAUNCHER = "usr/games/tovak"
@@ -254,8 +250,8 @@ def play_title(player, state_home, check, case, title_screen=False):
         width, height = session.client_geometry(window)[2:]
         check.that((width, height) == (640, 480), f"{case}: client area {width} x {height}")
         if title_screen:
-            bitmaps = screen_model.read_game_bitmaps(player.bitmaps)
-            all_holes = screen_model.render(game_after([()]).course, 2.0, 0.0, *bitmaps)
+            textures = screen_model.game_textures(player.bitmaps)
+            all_holes = screen_model.render(game_after([()]).course, 2.0, 0.0, *textures)
             box = text_boxes(game_model.TITLE)[-1]
             shot = session.wait_for(
                 window, "title", lambda s: matches(s, all_holes) and text_columns(s, all_holes, box))

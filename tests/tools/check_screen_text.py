@@ -5,12 +5,10 @@ fault the reader must find, in the Linux face and in the Wine face, over
 black and over a grey that the model's screen holds under the text.
 Usage: check_screen_text.py"""
 
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import screen_text  # noqa: E402
+from pysupport import screen_text
+from pysupport.faces import font_file, linux_face, wine_face
 
 WIDTH, HEIGHT = 640, 480
 BOX = "\u25a1"
@@ -42,10 +40,7 @@ CASES = [
 def faces():
     """The Linux face and the Wine face, as the end-to-end checks take them,
     and a face drawn without grey levels."""
-    font_file = screen_text.font_file
-    return {"linux": screen_text.Face.for_cell(font_file("sans-serif"), 16, "hhea"),
-            "wine": screen_text.Face.for_cell(font_file("DejaVu Sans"), 10, "win", whole_em=True,
-                                              light=True, gamma=2.5),
+    return {"linux": linux_face(), "wine": wine_face(),
             "mono": screen_text.Face.for_cell(font_file("IPAGothic"), 10, "win", whole_em=True,
                                               mono=True)}
 

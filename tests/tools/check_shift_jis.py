@@ -11,8 +11,7 @@ import re
 import shlex
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from cpp_literals import ordinary_literals  # noqa: E402
+from pysupport.cpp_literals import ordinary_literals
 
 FLAG = "-fexec-charset=CP932"
 UCN = re.compile(r"(?<!\\)(?:\\\\)*\\[uU]")

@@ -8,9 +8,8 @@ import os
 import subprocess
 import sys
 
-import game_model
-
-HERE = os.path.dirname(os.path.abspath(__file__))
+from pysupport import game_model
+from pysupport.paths import KEY_SCRIPTS
 
 
 def model_lines(script):
@@ -27,7 +26,7 @@ def run_trace(trace, script):
 
 def check_scripts(trace):
     faults = []
-    for path in sorted(glob.glob(os.path.join(HERE, "scripts", "*.keys"))):
+    for path in sorted(glob.glob(os.path.join(KEY_SCRIPTS, "*.keys"))):
         with open(path) as f:
             script = f.read()
         result = run_trace(trace, script)

@@ -15,17 +15,14 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from pysupport import game_model, screen_model, screen_text
+from pysupport.game_log import LOG_AFTER_DISPLAY_MODE
+from pysupport.paths import BITMAPS, ROOT
+from pysupport.screen_compare import ALL_TEXT, differing_pixels
+from pysupport.scripted_game import game_after
+from pysupport.xvfb import Xvfb
 
-import game_model  # noqa: E402
-import screen_model  # noqa: E402
-import screen_text  # noqa: E402
-from headless_run import differing_pixels, text_boxes  # noqa: E402
-from real_window import ALL_TEXT, LOG_AFTER_DISPLAY_MODE, game_after  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 MIN_FPS = 59
 # What the page may cost to load, compressed as sent.
@@ -64,7 +61,7 @@ class Server:
 def native_log(tovak, work):
     """The native game's log once its start-up is written, from a real window
     under an Xvfb of its own."""
-    shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
+    shutil.copytree(BITMAPS, os.path.join(work, "bmp"))
     log = os.path.join(work, "DEBUG.TXT")
     # Start-up's last line, then its empty one.
     end = LOG_AFTER_DISPLAY_MODE[-2].encode("cp932") + b"\n\n"
@@ -84,10 +81,10 @@ def native_log(tovak, work):
         return f.read()
 
 
-def check_title(out, bitmaps, faults):
+def check_title(out, textures, faults):
     shot = read_rgba(os.path.join(out, "title.rgba"))
     game = game_after([()])
-    all_holes = screen_model.render(game.course, game.lane, game.row, *bitmaps)
+    all_holes = screen_model.render(game.course, game.lane, game.row, *textures)
     wrong = differing_pixels(shot, all_holes, ALL_TEXT)
     if wrong:
         faults.append(f"title: {len(wrong)} pixels differ from the model's all-hole course, "
@@ -97,10 +94,10 @@ def check_title(out, bitmaps, faults):
         shot, all_holes, screen_model.text_lines(game, live=True), face)]
 
 
-def check_count(out, bitmaps, faults):
+def check_count(out, textures, faults):
     """The first run's count over the course Z lays, the runner at rest."""
     game = game_after([(), (game_model.Z,)])
-    at_rest = screen_model.render(game.course, game.lane, game.row, *bitmaps)
+    at_rest = screen_model.render(game.course, game.lane, game.row, *textures)
     wrong = differing_pixels(read_rgba(os.path.join(out, "ready-1.rgba")), at_rest, ALL_TEXT)
     if wrong:
         faults.append(f"count: {len(wrong)} pixels differ from the model, first at {wrong[0]}")
@@ -150,11 +147,11 @@ def main():
     with open(os.path.join(out, "result.json")) as f:
         result = json.load(f)
     check_result(result, faults)
-    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
+    textures = screen_model.game_textures(BITMAPS)
     if os.path.exists(os.path.join(out, "title.rgba")):
-        check_title(out, bitmaps, faults)
+        check_title(out, textures, faults)
     if os.path.exists(os.path.join(out, "ready-1.rgba")):
-        check_count(out, bitmaps, faults)
+        check_count(out, textures, faults)
     os.mkdir(os.path.join(work, "native"))
     check_log(out, tovak, os.path.join(work, "native"), faults)
     for fault in faults:

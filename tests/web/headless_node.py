@@ -11,23 +11,19 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from pysupport.paths import BITMAPS, KEY_SCRIPTS
+from pysupport.scripted_game import build_script
 
-import headless_run  # noqa: E402
-
-KEPT = os.path.join(ROOT, "tests", "tools", "scripts")
 # Frames apart of the screenshots taken of a kept script.
 CAPTURE_EVERY = 500
 
 
 def scripts():
     """(name, lines, frames to capture) of each script the two builds play."""
-    game = headless_run.build_script()
+    game = build_script()
     yield "end-to-end", game.lines, sorted(game.marks.values())
     for name in ("careless_runs", "random_presses"):
-        with open(os.path.join(KEPT, name + ".keys")) as f:
+        with open(os.path.join(KEY_SCRIPTS, name + ".keys")) as f:
             lines = f.read().splitlines()
         yield name, lines, list(range(CAPTURE_EVERY - 1, len(lines), CAPTURE_EVERY))
 
@@ -36,7 +32,7 @@ def run(command, lines, captures):
     """(exit status, trace, {capture file: bytes}, standard error) of one run."""
     work = tempfile.mkdtemp(prefix="tovak-web-headless-")
     try:
-        shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(work, "bmp"))
+        shutil.copytree(BITMAPS, os.path.join(work, "bmp"))
         args = command + [a for frame in captures for a in ("--capture", str(frame))]
         done = subprocess.run(args, input="\n".join(lines) + "\n", cwd=work, capture_output=True,
                               text=True, timeout=600, env=dict(os.environ, XDG_RUNTIME_DIR=work))

@@ -25,18 +25,16 @@ import time
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import wine_check  # noqa: E402  (first: it puts tests/tools and tests/e2e on the path)
-import game_model  # noqa: E402
-import pe_file  # noqa: E402
-import screen_model  # noqa: E402
-from headless_run import text_boxes  # noqa: E402
-from real_window import SCREEN, Session, game_after  # noqa: E402
-from shell_link import read_shortcut  # noqa: E402
-from wine_check import ROOT, WINE_TIMEOUT, Expected, StepFailed  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from pysupport import game_model, pe_file, screen_model
+from pysupport.paths import BITMAPS, ROOT
+from pysupport.screen_compare import text_boxes
+from pysupport.scripted_game import game_after
+from pysupport.shell_link import read_shortcut
+from pysupport.window_session import SCREEN, Session
+from pysupport.wine import (WINE_TIMEOUT, StepFailed, WinePrefix, expect_exit_zero,
+                            kill_if_running, wine_env)
+from pysupport.wine_screen import Expected
+from pysupport.xvfb import Xvfb
 
 ZIP_CONTENTS = ["README.txt", "bmp/map0.bmp", "bmp/map1.bmp", "bmp/player.bmp", "tovak.exe"]
 INSTALLED = sorted(ZIP_CONTENTS + ["uninstall.exe"])
@@ -191,8 +189,8 @@ class Player:
     def __init__(self, work, xtool, display):
         self.home = os.path.join(work, "home")
         os.makedirs(self.home, exist_ok=True)
-        self.wine = wine_check.Check(None, xtool, work)
-        env = wine_check.wine_env(self.wine.prefix)
+        self.wine = WinePrefix(work)
+        env = wine_env(self.wine.prefix)
         # No menu entries or icons of the shortcut in anybody's home.
         env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
         env["HOME"] = self.home
@@ -226,8 +224,8 @@ class Player:
 def title_screen(player, program, folder, case):
     """Starts the program in the folder, waits for the title screen, closes
     the window; the log's first line must be in the folder."""
-    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
-    title = Expected(game_after([()]), bitmaps)
+    textures = screen_model.game_textures(BITMAPS)
+    title = Expected(game_after([()]), textures)
     box = text_boxes(game_model.TITLE)[-1]
     session = player.session
     game = subprocess.Popen(["wine", program], cwd=folder, env=session.env,
@@ -242,9 +240,9 @@ def title_screen(player, program, folder, case):
         if shot is None:
             raise StepFailed("the title screen never showed")
         session.run(session.xtool, "close", window)
-        wine_check.expect_exit_zero(game)
+        expect_exit_zero(game)
     finally:
-        wine_check.kill_if_running(game)
+        kill_if_running(game)
     log = os.path.join(folder, "DEBUG.TXT")
     first = open(log, "rb").readline() if os.path.exists(log) else b""
     if not first.startswith(b"CDx8App::initD3D D3DDISPLAYMODE:"):

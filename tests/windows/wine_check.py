@@ -16,29 +16,24 @@ import os
 import re
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-
-import game_model  # noqa: E402
-import screen_model  # noqa: E402
-import screen_text  # noqa: E402
-from headless_run import Script, inside, text_boxes, text_columns  # noqa: E402
-import real_window  # noqa: E402
-import simultaneous_start  # noqa: E402
-from real_window import ALL_TEXT, SCREEN, Session, game_after  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from pysupport import game_log, game_model, screen_model, starts_at_once
+from pysupport.faces import wine_face
+from pysupport.paths import BITMAPS, ROOT
+from pysupport.screen_compare import text_boxes, text_columns
+from pysupport.scripted_game import Script, game_after, running_game
+from pysupport.window_session import SCREEN, Session
+from pysupport.wine import (WINE_TIMEOUT, StepFailed, WinePrefix, expect_exit_zero,
+                            kill_if_running, wine_env)
+from pysupport.wine_screen import Expected
+from pysupport.xvfb import Xvfb
 
 Z, S, D, C = game_model.Z, game_model.S, game_model.D, game_model.C
 KEY_NAMES = {Z: "z", S: "s", D: "d", C: "c"}
-WINE_TIMEOUT = 60
 SAFE_JUMPS = 3
 AT_ONCE_ROUNDS = 5
 
@@ -47,18 +42,8 @@ AT_ONCE_ROUNDS = 5
 # machine's own.
 DISPLAY_MODE_LINE = (rb"CDx8App::initD3D D3DDISPLAYMODE: Width=\d+ Height=\d+ "
                      rb"RefreshRate=\d+ Format=\d+\r\n")
-LOG_AFTER_DISPLAY_MODE = "".join(line + "\r\n" for line in real_window.LOG_AFTER_DISPLAY_MODE
+LOG_AFTER_DISPLAY_MODE = "".join(line + "\r\n" for line in game_log.LOG_AFTER_DISPLAY_MODE
                                  ).encode("cp932")
-
-# Every sprite is placed on whole pixels, and Direct3D puts pixel centres on
-# whole coordinates, so each pixel's centre samples its texture exactly on a
-# boundary between two texels. Our rasteriser (and the screen model) takes
-# the texel after the boundary; Wine's Direct3D on llvmpipe takes either
-# that one or the one before it, row by row and column by column, as the
-# rounding of its interpolated coordinates falls. So a pixel may show the
-# model's texel or its neighbour one row up, one column before, or both;
-# nothing else.
-BOUNDARY_TIES = [(0, 0), (1, 0), (0, 1), (1, 1)]
 
 # The probe's frame colour and the white square at its centre
 # (tests/app/display/SwitchProbe.cpp).
@@ -66,116 +51,23 @@ PROBE_FRAME = (0x30, 0x60, 0xC0)
 WHITE = (255, 255, 255)
 
 
-class StepFailed(Exception):
-    pass
+class Check(WinePrefix):
+    """The check's Wine prefix, the build folder of the program it plays, and
+    the step it is at."""
 
-
-def wine_env(prefix):
-    return {"WINEPREFIX": prefix, "WINEARCH": "win64", "WINEDEBUG": "-all",
-            # No Mono or Gecko installer, and never the debugger on a crash.
-            "WINEDLLOVERRIDES": "mscoree,mshtml=;winedbg.exe=d"}
-
-
-class Check:
-    def __init__(self, build, xtool, work):
-        self.build, self.xtool, self.work = build, xtool, work
-        self.prefix = os.path.join(work, "prefix")
-        # No display: nothing of the prefix's set-up may show on the user's.
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=work, **wine_env(self.prefix))
-        self.env.pop("DISPLAY", None)
+    def __init__(self, build, work):
+        super().__init__(work)
+        self.build = build
         self.step = "start"
-
-    def run(self, *args, timeout=WINE_TIMEOUT, **kwargs):
-        done = subprocess.run(list(args), env=self.env, capture_output=True, text=True,
-                              timeout=timeout, stdin=subprocess.DEVNULL, **kwargs)
-        if done.returncode != 0:
-            raise StepFailed(f"{' '.join(args)} gave {done.returncode}: {done.stderr[-800:]}")
-        return done.stdout
 
     def build_program(self):
         self.step = "build tovak.exe"
         self.run(os.path.join(ROOT, "scripts", "build-windows.sh"), self.build,
                  "-DTOVAK_WINDOWS_PROBES=ON", timeout=600)
 
-    def make_prefix(self):
-        """A new prefix, tried twice: on a loaded machine a first wineboot
-        has been seen to give up within a second, before the program under
-        test ever runs."""
-        self.step = "make the Wine prefix"
-        try:
-            self.run("wineboot", "--init")
-        except StepFailed as first:
-            self.end_wine()
-            shutil.rmtree(self.prefix, ignore_errors=True)
-            print(f"wineboot failed once, trying again: {first}")
-            self.run("wineboot", "--init")
-        self.run("wineserver", "--wait")
-
-    def end_wine(self):
-        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=30,
-                       stdin=subprocess.DEVNULL, capture_output=True)
-        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=30,
-                       stdin=subprocess.DEVNULL, capture_output=True)
-
-    def end_wine_and_leftovers(self):
-        """Ends the prefix's Wine and kills what is left of it; the processes killed."""
-        self.end_wine()
-        left = self.leftover_processes()
-        for pid in left:
-            os.kill(pid, signal.SIGKILL)
-        return left
-
-    def leftover_processes(self):
-        """Processes still running with this check's Wine prefix."""
-        marker = f"WINEPREFIX={self.prefix}".encode()
-        found = []
-        for pid in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                with open(f"/proc/{pid}/environ", "rb") as f:
-                    if marker in f.read().split(b"\0"):
-                        found.append(int(pid))
-            except OSError:
-                pass
-        return found
-
 
 def exe(check, name):
     return os.path.join(check.build, name)
-
-
-def wine_face():
-    """The face Wine draws the game's text with: the face GDI picks for it
-    has no Latin glyphs where fonts-droid-fallback is installed, and the
-    default GUI font, DejaVu Sans under Wine, draws them, at the 10-pixel
-    cell the program asks for, measured by the face's OS/2 table as Windows
-    measures it, in whole pixels to the em. Wine's GDI hints its heights
-    only and draws grey levels brighter than FreeType's coverage: the power
-    2.5 was measured on its screens."""
-    path = subprocess.run(["fc-match", "--format=%{file}", "DejaVu Sans"], capture_output=True,
-                          text=True, check=True).stdout
-    return screen_text.Face.for_cell(path, 10, "win", whole_em=True, light=True, gamma=2.5)
-
-
-class Expected:
-    """The model's screen for a game state, in every tie variant."""
-
-    def __init__(self, game, bitmaps):
-        self.game = game
-        self.variants = [screen_model.render(game.course, game.lane, game.row, *bitmaps,
-                                             earlier=tie) for tie in BOUNDARY_TIES]
-
-    def check_text(self, session, name, shot, face):
-        session.check_text(name, shot, self.game, self.variants, face)
-
-    def text_in(self, shot, box):
-        """Columns of the box where the shot has text over every variant."""
-        columns = [set(text_columns(shot, v, box)) for v in self.variants]
-        return sorted(set.intersection(*columns))
-
-    def shown_by(self, shot):
-        return not any(all(shot[y][x] != v[y][x] for v in self.variants)
-                       and not inside(ALL_TEXT, x, y)
-                       for y in range(screen_model.HEIGHT) for x in range(screen_model.WIDTH))
 
 
 def plan_jumps():
@@ -213,15 +105,15 @@ def check_log(session):
 
 
 def play_game(check, session):
-    bitmaps = screen_model.read_game_bitmaps(os.path.join(ROOT, "bmp"))
+    textures = screen_model.game_textures(BITMAPS)
     check.step = "plan the run on the game model"
     face = wine_face()
     jumps, (fatal_key, fatal_game) = plan_jumps()
-    title = Expected(game_after([()]), bitmaps)
-    at_rest = Expected(game_after([(), (Z,)]), bitmaps)
-    running = Expected(real_window.running_game(), bitmaps)
-    after = [(key, Expected(game, bitmaps)) for key, game in jumps]
-    landed = Expected(fatal_game, bitmaps)
+    title = Expected(game_after([()]), textures)
+    at_rest = Expected(game_after([(), (Z,)]), textures)
+    running = Expected(running_game(), textures)
+    after = [(key, Expected(game, textures)) for key, game in jumps]
+    landed = Expected(fatal_game, textures)
 
     check.step = "start the game"
     game = session.start_game()
@@ -286,21 +178,6 @@ def play_game(check, session):
         expect_exit_zero(game)
     finally:
         kill_if_running(game)
-
-
-def expect_exit_zero(process):
-    try:
-        status = process.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        raise StepFailed("it did not end")
-    if status != 0:
-        raise StepFailed(f"exit status {status}")
-
-
-def kill_if_running(process):
-    if process.poll() is None:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
 
 
 def raise_faults(session):
@@ -389,11 +266,11 @@ def start_at_once(check, session, count):
     no longer keeps them apart."""
     gated = copy.copy(session)
     gated.command = ["wine", exe(check, "tovak-gated-start.exe"),
-                     str(simultaneous_start.COPIES)]
+                     str(starts_at_once.COPIES)]
     for name, started, waits_itself in (("tovak.exe", session, False),
                                         ("the gated game", gated, True)):
         check.step = f"eight starts at once of {name}"
-        faults = simultaneous_start.rounds(started, count, waits_itself=waits_itself)
+        faults = starts_at_once.rounds(started, count, waits_itself=waits_itself)
         if faults:
             raise StepFailed(f"{len(faults)} faults in {count} rounds: " + "; ".join(faults[:5]))
 
@@ -409,16 +286,17 @@ def main():
     build, xtool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     at_once_rounds = int(sys.argv[3]) if len(sys.argv) > 3 else AT_ONCE_ROUNDS
     work = tempfile.mkdtemp(prefix="tovak-wine-")
-    check = Check(build, xtool, work)
+    check = Check(build, work)
     failure = None
     started = time.monotonic()
     try:
         check.build_program()
+        check.step = "make the Wine prefix"
         check.make_prefix()
         check.step = "start Xvfb"
         with Xvfb(*SCREEN) as xvfb:
             game_dir = os.path.join(work, "game")
-            shutil.copytree(os.path.join(ROOT, "bmp"), os.path.join(game_dir, "bmp"))
+            shutil.copytree(BITMAPS, os.path.join(game_dir, "bmp"))
             session = Session(["wine", exe(check, "tovak.exe")], xtool, game_dir, xvfb.display,
                               env=wine_env(check.prefix))
             check_d3dx(check, session)

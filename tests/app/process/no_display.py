@@ -18,12 +18,8 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TESTS = os.path.dirname(os.path.dirname(HERE))
-REPO = os.path.dirname(TESTS)
-sys.path.insert(0, os.path.join(TESTS, "e2e"))
-
-from xvfb import Xvfb  # noqa: E402
+from pysupport.paths import BITMAPS
+from pysupport.xvfb import Xvfb
 
 X_BASE_PORT = 6000
 # A start that does not end by itself is the fault; this only stops the test.
@@ -116,7 +112,7 @@ def main():
     runtime = tempfile.mkdtemp(prefix="tovak-no-display-runtime-")
     holder = None
     try:
-        shutil.copytree(os.path.join(REPO, "bmp"), os.path.join(work, "bmp"))
+        shutil.copytree(BITMAPS, os.path.join(work, "bmp"))
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
         env["XDG_RUNTIME_DIR"] = runtime

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes the key scripts that tovak-trace is checked against. Run once; the
-scripts are kept in scripts/ so that every check replays the same input."""
+scripts are kept in tests/data/keys/ so that every check replays the same
+input.
+
+    PYTHONPATH=. python3 tools/make_key_scripts.py
+"""
 
 import os
 import random
 
-from game_model import C, D, JUMPS, READY, RUN, S, TITLE, Z, Game
-
-HERE = os.path.dirname(os.path.abspath(__file__))
+from pysupport.game_model import C, D, JUMPS, READY, RUN, S, TITLE, Z, Game
+from pysupport.paths import KEY_SCRIPTS
 
 
 def line(keys):
@@ -74,7 +77,7 @@ def main():
         "careless_runs.keys": played_runs(rng, 12, careless=0.2),
     }
     for name, frames in scripts.items():
-        with open(os.path.join(HERE, "scripts", name), "w") as f:
+        with open(os.path.join(KEY_SCRIPTS, name), "w") as f:
             f.writelines(line(keys) + "\n" for keys in frames)
 
 

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Reads the text lines of a screenshot and says where they differ from what
 the model expects: the glyphs of the face in use, drawn here by FreeType from
 the face's own font file, are compared with the white ink the screenshot
@@ -22,7 +21,6 @@ edge may be off by one pixel, since hinting rounds a bearing either way."""
 import ctypes
 import ctypes.util
 import struct
-import subprocess
 
 # Ink covers at least this much of a pixel to count in an edge.
 EDGE_COVERAGE = 0.5
@@ -135,13 +133,6 @@ class Glyph:
         if not cells:
             return None
         return self.left + min(x for x, _ in cells), self.top + min(y for _, y in cells)
-
-
-def font_file(family):
-    """The file of the face fontconfig picks for a family, as the programs
-    being checked pick it."""
-    return subprocess.run(["fc-match", "--format=%{file}", family], capture_output=True,
-                          text=True, check=True).stdout
 
 
 class Face:
