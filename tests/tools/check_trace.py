@@ -25,8 +25,9 @@ def run_trace(trace, script):
 
 
 def check_scripts(trace):
-    faults = []
-    for path in sorted(glob.glob(os.path.join(KEY_SCRIPTS, "*.keys"))):
+    paths = sorted(glob.glob(os.path.join(KEY_SCRIPTS, "*.keys")))
+    faults = [] if paths else [f"no key scripts in {KEY_SCRIPTS}"]
+    for path in paths:
         with open(path) as f:
             script = f.read()
         result = run_trace(trace, script)
