@@ -18,7 +18,7 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/GameText.h"
-#include "tests/support/D3dTestDevice.h"
+#include "testkit/D3dTestDevice.h"
 
 namespace {
 

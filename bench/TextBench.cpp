@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/GameText.h"
-#include "tests/support/D3dTestDevice.h"
+#include "testkit/D3dTestDevice.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ target_link_options(tovak PRIVATE -sENVIRONMENT=web${WORKER} -sEXPORTED_RUNTIME_
 
 foreach(tool tovak-headless tovak-trace)
   target_link_options(${tool} PRIVATE -sENVIRONMENT=node${WORKER} -sNODERAWFS=1 -sEXIT_RUNTIME=1
-                      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tools/common/NodeNavigator.js")
+                      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tools/NodeNavigator.js")
   set_property(TARGET ${tool} APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/tools/common/NodeNavigator.js)
+               ${CMAKE_SOURCE_DIR}/tools/NodeNavigator.js)
 endforeach()

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "bench/startup/StartupReport.h"
-#include "tools/common/ScratchSession.h"
+#include "testkit/ScratchSession.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "app/App.h"
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"
+#include "testkit/SeamReset.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/SeamReset.h"
 
 // Starts `app` as WinMain does, with an empty command line; returns Create's
 // result.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gfx/Dx8Draw.h"
+#include "testkit/SeamReset.h"
 #include "tests/gfx/ImageFiles.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/SeamReset.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"
+#include "testkit/SeamReset.h"
 #include "tests/gfx/ImageFiles.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/SeamReset.h"
 
 using namespace testfiles;
 

@@ -2,7 +2,7 @@
 
 #include "PlatformSeam.h"
 #include "app/FrameTimer.h"
-#include "tests/support/SeamReset.h"
+#include "testkit/SeamReset.h"
 
 namespace {
 

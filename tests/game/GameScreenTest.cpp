@@ -15,10 +15,10 @@
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"
 #include "input/Dx8Key.h"
+#include "testkit/D3dTestDevice.h"
 #include "tests/game/GameKeys.h"
 #include "tests/game/ProgramStart.h"
 #include "tests/gfx/ImageFiles.h"
-#include "tests/support/D3dTestDevice.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TextTestDevice.h"
 

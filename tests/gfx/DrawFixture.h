@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gfx/Dx8Draw.h"
+#include "testkit/D3dTestDevice.h"
 #include "tests/gfx/ImageFiles.h"
-#include "tests/support/D3dTestDevice.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace testdevice {

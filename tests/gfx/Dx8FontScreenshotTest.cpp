@@ -8,7 +8,7 @@
 
 #include "gfx/Bmp.h"
 #include "gfx/Dx8Font.h"
-#include "tests/support/D3dTestDevice.h"
+#include "testkit/D3dTestDevice.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "PlatformSeam.h"
 #include "gfx/Dx8Font.h"
+#include "testkit/SeamReset.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/SeamReset.h"
 #include "tests/support/TextTestDevice.h"
 #include "win32/GdiFont.h"
 

@@ -7,7 +7,7 @@
 
 #include "d3d8/DeviceAccess.h"
 #include "d3d8/Rasterizer.h"
-#include "tests/support/D3dTestDevice.h"
+#include "testkit/D3dTestDevice.h"
 
 namespace {
 

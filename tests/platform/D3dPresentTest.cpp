@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "d3d8/Presenter.h"
-#include "tests/support/D3dTestDevice.h"
-#include "tests/support/SeamReset.h"
+#include "testkit/D3dTestDevice.h"
+#include "testkit/SeamReset.h"
 #include "win32/WindowTable.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "tests/support/D3dTestDevice.h"
+#include "testkit/D3dTestDevice.h"
 
 namespace {
 

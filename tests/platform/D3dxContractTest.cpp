@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "testkit/D3dTestDevice.h"
 #include "tests/d3dx/Contract.h"
-#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tests/support/D3dTestDevice.h"
+#include "testkit/D3dTestDevice.h"
 #include "tests/support/TextTestDevice.h"
 
 namespace {

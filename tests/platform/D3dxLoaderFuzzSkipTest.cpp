@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "d3dx8/TextureLoader.h"
+#include "testkit/D3dTestDevice.h"
 #include "tests/fuzz/DeclaredFrame.h"
 #include "tests/gfx/ImageFiles.h"
 #include "tests/platform/D3dxImageFiles.h"
-#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "D3dxImageFiles.h"
+#include "testkit/D3dTestDevice.h"
 #include "tests/gfx/BitmapLayouts.h"
-#include "tests/support/D3dTestDevice.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "PlatformSeam.h"
-#include "tests/support/SeamReset.h"
+#include "testkit/SeamReset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "PlatformSeam.h"
 #include "host/KeyState.h"
-#include "tests/support/SeamReset.h"
+#include "testkit/SeamReset.h"
 #include "win32/WindowTable.h"
 
 namespace {

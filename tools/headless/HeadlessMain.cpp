@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/Dx8App.h"
-#include "tools/common/KeyScript.h"
-#include "tools/common/ScratchSession.h"
+#include "testkit/KeyScript.h"
+#include "testkit/ScratchSession.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "PlatformSeam.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"
-#include "tools/common/KeyScript.h"
+#include "testkit/KeyScript.h"
 
 namespace {
 

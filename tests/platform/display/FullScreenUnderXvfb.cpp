@@ -8,7 +8,7 @@
 #include <d3d8.h>
 
 #include "PlatformSeam.h"
-#include "tests/support/D3dTestDevice.h"
+#include "testkit/D3dTestDevice.h"
 #include "win32/WindowTable.h"
 
 // Last: Xlib's macros (None, Bool, ...) would clash with the names above.

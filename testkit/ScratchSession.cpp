@@ -1,4 +1,4 @@
-#include "tools/common/ScratchSession.h"
+#include "testkit/ScratchSession.h"
 
 #include <unistd.h>
 

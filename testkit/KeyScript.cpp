@@ -1,4 +1,4 @@
-#include "tools/common/KeyScript.h"
+#include "testkit/KeyScript.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PlatformSeam.h"
-#include "tests/support/SeamReset.h"
+#include "testkit/SeamReset.h"
 
 namespace d3dtest {
 
