@@ -4,9 +4,9 @@
 // of the event pump per frame.
 #include <benchmark/benchmark.h>
 
+#include <PlatformSeam.h>
 #include <dinput.h>
 
-#include "PlatformSeam.h"
 #include "bench/AllocationCount.h"
 #include "input/Dx8Key.h"
 #include "input/Dx8Pad.h"

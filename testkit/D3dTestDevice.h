@@ -2,12 +2,12 @@
 // desktop mode, with helpers to draw sprites and read pixels back.
 #pragma once
 
+#include <PlatformSeam.h>
 #include <d3d8.h>
 
 #include <cstring>
 #include <vector>
 
-#include "PlatformSeam.h"
 #include "testkit/SeamReset.h"
 
 namespace d3dtest {

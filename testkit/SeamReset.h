@@ -6,7 +6,7 @@
 // chosen, since it can be chosen only before video starts.
 #pragma once
 
-#include "PlatformSeam.h"
+#include <PlatformSeam.h>
 
 namespace testsupport {
 

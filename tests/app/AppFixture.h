@@ -14,7 +14,8 @@
 
 #include <windows.h>
 
-#include "PlatformSeam.h"
+#include <PlatformSeam.h>
+
 #include "app/App.h"
 #include "gfx/Dx8Draw.h"
 #include "gfx/Dx8Font.h"

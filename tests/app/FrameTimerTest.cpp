@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PlatformSeam.h"
+#include <PlatformSeam.h>
+
 #include "app/FrameTimer.h"
 #include "testkit/SeamReset.h"
 

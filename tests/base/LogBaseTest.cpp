@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <PlatformSeam.h>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "base/LogBase.h"
 
 namespace {

@@ -7,9 +7,9 @@
 // pixels in a few bytes). Frames the loader refuses for their size still
 // reach it, and every frame above 64 x 32 takes the same road into the
 // texture as one at the limit.
+#include <PlatformSeam.h>
 #include <d3d8.h>
 
-#include "PlatformSeam.h"
 #include "d3dx8/TextureLoader.h"
 #include "tests/fuzz/DeclaredFrame.h"
 

@@ -1,9 +1,9 @@
 #include "tests/fuzz/MemoryFile.h"
 
+#include <PlatformSeam.h>
+
 #include <cstdio>
 #include <cstring>
-
-#include "PlatformSeam.h"
 
 namespace {
 

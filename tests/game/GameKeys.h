@@ -1,9 +1,10 @@
 // The keys reach g_Key as key events on an offscreen window, as real ones do.
 #pragma once
 
+#include <PlatformSeam.h>
+
 #include <initializer_list>
 
-#include "PlatformSeam.h"
 #include "input/Dx8Key.h"
 
 // One window for the whole test program: g_Key stays bound to the window

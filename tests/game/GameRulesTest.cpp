@@ -3,9 +3,9 @@
 #include <climits>
 #include <initializer_list>
 
+#include <PlatformSeam.h>
 #include <dinput.h>
 
-#include "PlatformSeam.h"
 #include "game/Course.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <PlatformSeam.h>
 #include <d3d8.h>
 #include <d3dx8.h>
 #include <dinput.h>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "PlatformSeam.h"
 #include "game/GameRules.h"
 #include "game/GameScreen.h"
 #include "gfx/Dx8Draw.h"

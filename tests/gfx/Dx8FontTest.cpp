@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <PlatformSeam.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "gfx/Dx8Font.h"
 #include "testkit/SeamReset.h"
 #include "tests/support/ScratchFolder.h"

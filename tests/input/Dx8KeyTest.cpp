@@ -4,12 +4,12 @@
 
 #include <windows.h>
 
+#include <PlatformSeam.h>
 #include <dinput.h>
 
 #include <memory>
 #include <ostream>
 
-#include "PlatformSeam.h"
 #include "input/Dx8Key.h"
 #include "tests/input/InputProcess.h"
 

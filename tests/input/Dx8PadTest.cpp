@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
+#include <PlatformSeam.h>
 #include <dinput.h>
 
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "input/Dx8Pad.h"
 #include "tests/input/InputProcess.h"
 

@@ -8,12 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <PlatformSeam.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace input_test {

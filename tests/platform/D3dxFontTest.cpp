@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <PlatformSeam.h>
 #include <d3dx8.h>
 #include <wingdi.h>
 
-#include "PlatformSeam.h"
 #include "tests/support/TextTestDevice.h"
 
 namespace {

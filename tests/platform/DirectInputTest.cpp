@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <PlatformSeam.h>
 #include <dinput.h>
 
 #include <array>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "PlatformSeam.h"
 #include "testkit/SeamReset.h"
 
 namespace {

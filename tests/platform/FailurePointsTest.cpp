@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PlatformSeam.h"
+#include <PlatformSeam.h>
+
 #include "host/FailurePoints.h"
 
 namespace {

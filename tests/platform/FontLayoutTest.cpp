@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <PlatformSeam.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "PlatformSeam.h"
 #include "d3dx8/FontLayout.h"
 #include "tests/support/FontconfigMatch.h"
 #include "tests/support/TextTestDevice.h"

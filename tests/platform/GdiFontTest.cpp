@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <PlatformSeam.h>
+
 #include <cstring>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "win32/GdiFont.h"
 
 namespace {

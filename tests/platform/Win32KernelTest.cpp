@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <PlatformSeam.h>
 #include <mmsystem.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "PlatformSeam.h"
+#include <PlatformSeam.h>
 
 namespace {
 

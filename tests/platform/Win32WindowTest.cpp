@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
+#include <PlatformSeam.h>
+
 #include <vector>
 
-#include "PlatformSeam.h"
 #include "host/KeyState.h"
 #include "testkit/SeamReset.h"
 #include "win32/WindowTable.h"

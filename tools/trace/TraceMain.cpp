@@ -4,12 +4,13 @@
 // keys take; a failed read is the keyboard's own state read failing.
 #include <windows.h>
 
+#include <PlatformSeam.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "game/GameRules.h"
 #include "input/Dx8Key.h"
 #include "testkit/KeyScript.h"

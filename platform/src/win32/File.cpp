@@ -1,3 +1,5 @@
+#include <PlatformSeam.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,7 +7,6 @@
 #include <cerrno>
 #include <string>
 
-#include "PlatformSeam.h"
 #include "host/AnonymousFile.h"
 #include "host/FailurePoints.h"
 #include "win32/KernelObjects.h"

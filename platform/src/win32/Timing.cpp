@@ -3,11 +3,11 @@
 // construction, before main.
 #include <windows.h>
 
+#include <PlatformSeam.h>
 #include <mmsystem.h>
 
 #include <time.h>
 
-#include "PlatformSeam.h"
 #include "host/Turns.h"
 
 namespace {

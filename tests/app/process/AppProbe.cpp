@@ -11,12 +11,13 @@
 // All but "window" use SDL's offscreen host.
 #include <windows.h>
 
+#include <PlatformSeam.h>
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "PlatformSeam.h"
 #include "app/App.h"
 #include "app/Dx8App.h"
 

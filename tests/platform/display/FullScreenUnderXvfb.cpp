@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <PlatformSeam.h>
 #include <d3d8.h>
 
-#include "PlatformSeam.h"
 #include "testkit/D3dTestDevice.h"
 #include "win32/WindowTable.h"
 
