@@ -2,7 +2,7 @@
 
 #include <PlatformSeam.h>
 
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "d3d8/GraphicsSeam.h"
+#include "d3d8/SeamState.h"
 #include "d3d8/Presenter.h"
 #include "d3d8/Texture.h"
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 #include "win32/FullScreen.h"
 
 namespace d3d8 {

@@ -5,8 +5,8 @@
 #include <d3d8.h>
 
 #include "d3d8/Device.h"
-#include "d3d8/GraphicsSeam.h"
-#include "host/FailurePoints.h"
+#include "d3d8/SeamState.h"
+#include "host/FailureGuard.h"
 #include "host/Host.h"
 
 namespace d3d8 {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "d3d8/GraphicsSeam.h"
+#include "d3d8/SeamState.h"
 #include "d3d8/PixelPipeline.h"
 #include "d3d8/Rasterizer.h"
 

@@ -11,7 +11,7 @@
 #include "d3d8/DeviceAccess.h"
 #include "d3d8/PixelFormat.h"
 #include "d3dx8/FontLayout.h"
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 #include "win32/GdiFont.h"
 
 namespace d3dx8 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "d3d8/PixelFormat.h"
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 
 namespace d3dx8 {
 namespace {

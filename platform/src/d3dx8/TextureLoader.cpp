@@ -7,7 +7,7 @@
 
 #include "d3d8/PixelFormat.h"
 #include "d3dx8/ImageDecoder.h"
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 
 namespace d3dx8 {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "dinput8/InputSeam.h"
 #include "dinput8/JoystickDevice.h"
 #include "dinput8/Joysticks.h"
 #include "dinput8/KeyboardDevice.h"
-#include "host/FailurePoints.h"
+#include "dinput8/SeamState.h"
+#include "host/FailureGuard.h"
 
 namespace dinput8 {
 namespace {

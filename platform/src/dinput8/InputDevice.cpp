@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dinput8/InputSeam.h"
-#include "host/FailurePoints.h"
+#include "dinput8/SeamState.h"
+#include "host/FailureGuard.h"
 #include "win32/Activation.h"
 #include "win32/EventPump.h"
 #include "win32/WindowTable.h"

@@ -5,8 +5,7 @@
 #pragma once
 
 #include <dinput.h>
-
-#include "seam/FailurePoints.h"
+#include <seam/FailurePoints.h>
 
 namespace dinput8 {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "dinput8/InputSeam.h"
 #include "dinput8/Joysticks.h"
+#include "dinput8/SeamState.h"
 
 namespace dinput8 {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dinput8/InputSeam.h"
+#include "dinput8/SeamState.h"
 #include "host/KeyCodes.h"
 #include "host/KeyState.h"
 

@@ -1,6 +1,6 @@
 #include "host/Hooks.h"
 
-#include "seam/HostSeam.h"
+#include <seam/HostSeam.h>
 
 namespace {
 

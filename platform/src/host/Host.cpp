@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
+#include <seam/HostSeam.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-
-#include "seam/HostSeam.h"
 
 namespace {
 

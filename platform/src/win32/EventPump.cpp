@@ -4,11 +4,12 @@
 
 #include <windows.h>
 
+#include <seam/HostSeam.h>
+
 #include "host/Hooks.h"
 #include "host/Host.h"
 #include "host/KeyCodes.h"
 #include "host/KeyState.h"
-#include "seam/HostSeam.h"
 #include "win32/Activation.h"
 #include "win32/MessageQueue.h"
 #include "win32/WindowTable.h"

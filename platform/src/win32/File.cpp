@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/AnonymousFile.h"
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 #include "win32/KernelObjects.h"
 #include "win32/LastError.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 
 namespace {
 

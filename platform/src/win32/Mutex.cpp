@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 #include "win32/KernelObjects.h"
 #include "win32/LastError.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 #include "host/Hooks.h"
 #include "host/Host.h"
 #include "win32/Activation.h"

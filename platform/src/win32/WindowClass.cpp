@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 #include "win32/LastError.h"
 #include "win32/WindowTable.h"
 

@@ -1,17 +1,19 @@
-#include "seam/InputSeam.h"
+// The input seam's own keys and game controllers: keys held through injected
+// key events, and SDL's virtual joysticks attached, set and unplugged.
+#include <seam/InputSeam.h>
 
 #include <windows.h>
 #include <SDL.h>
+
+#include <seam/HostSeam.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "dinput8/InputSeam.h"
 #include "dinput8/Joysticks.h"
 #include "host/KeyCodes.h"
 #include "host/KeyState.h"
-#include "seam/HostSeam.h"
 #include "win32/EventPump.h"
 
 namespace seam {
@@ -151,34 +153,9 @@ int JoystickAxisFor(long reading, long min, long max) {
     return static_cast<int>((along * 65535 + span / 2) / span) - 32768;
 }
 
-void ReplaceKeyboardState(const unsigned char* state) { dinput8::ReplacedKeyboardState() = state; }
-
-void ReplaceJoystickState(const void* state) { dinput8::ReplacedJoystickState() = state; }
-
-int LiveInputObjects() { return dinput8::LiveObjects(); }
-
 int ScancodeForKeyCode(int code) {
     const SDL_Scancode scancode = host::ScancodeFor(code);
     return scancode == SDL_SCANCODE_UNKNOWN ? -1 : scancode;
 }
 
 }  // namespace seam
-
-namespace dinput8 {
-
-int& LiveObjects() {
-    static int s_Live = 0;
-    return s_Live;
-}
-
-const unsigned char*& ReplacedKeyboardState() {
-    static const unsigned char* s_State = nullptr;
-    return s_State;
-}
-
-const void*& ReplacedJoystickState() {
-    static const void* s_State = nullptr;
-    return s_State;
-}
-
-}  // namespace dinput8

@@ -1,4 +1,4 @@
-#include "d3d8/GraphicsSeam.h"
+#include "d3d8/SeamState.h"
 
 #include <utility>
 

@@ -2,8 +2,7 @@
 #pragma once
 
 #include <d3d8.h>
-
-#include "seam/GraphicsSeam.h"
+#include <seam/GraphicsSeam.h>
 
 namespace d3d8 {
 

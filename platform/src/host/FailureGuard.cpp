@@ -1,4 +1,4 @@
-#include "host/FailurePoints.h"
+#include "host/FailureGuard.h"
 
 #include <cstring>
 #include <map>

@@ -2,9 +2,8 @@
 // asks here first, as its first statement.
 #pragma once
 
+#include <seam/FailurePoints.h>
 #include <windef.h>
-
-#include "seam/FailurePoints.h"
 
 namespace seam {
 

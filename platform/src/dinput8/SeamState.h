@@ -1,4 +1,6 @@
-// What the input seam has set, as the DirectInput objects read it.
+// What the input seam and the DirectInput objects share: the states the seam
+// put in place of the devices' own, as the objects read them, and the count
+// of live objects it reports.
 #pragma once
 
 namespace dinput8 {
