@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "d3d8/DeviceAccess.h"
-#include "d3d8/Rasterizer.h"
+#include "raster/RasterEngine.h"
 #include "testkit/D3dTestDevice.h"
 
 namespace {
@@ -380,10 +380,10 @@ TEST(DeviceAccess, CoverageSpansBlendEachPixelAsBlendOverDoes) {
                 for (int x = 0; x < 64; ++x) {
                     DWORD want = before[y * 64 + x];
                     const int a =
-                        x >= 3 && x < 12 ? d3d8::Mul255(int(alpha), coverage[y * 9 + x - 3]) : 0;
+                        x >= 3 && x < 12 ? raster::Mul255(int(alpha), coverage[y * 9 + x - 3]) : 0;
                     if (a != 0) {
                         const DWORD blended =
-                            d3d8::BlendOver(color, want | (hasAlpha ? 0 : 0xff000000u), a);
+                            raster::BlendOver(color, want | (hasAlpha ? 0 : 0xff000000u), a);
                         want = hasAlpha ? blended : (blended & 0x00ffffffu) | 0xff000000u;
                     }
                     ASSERT_EQ(want, pixels[y * 64 + x]) << "at " << x << ", " << y;

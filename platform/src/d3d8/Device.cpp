@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "d3d8/SeamState.h"
 #include "d3d8/Presenter.h"
+#include "d3d8/SeamState.h"
 #include "d3d8/Texture.h"
 #include "host/FailureGuard.h"
 #include "win32/FullScreen.h"
@@ -45,7 +45,7 @@ bool CDevice::CanUse(const D3DPRESENT_PARAMETERS& p) {
     if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0 ||
         p.BackBufferWidth > MAX_BACK_BUFFER_SIDE || p.BackBufferHeight > MAX_BACK_BUFFER_SIDE)
         return false;
-    if (!IsBackBufferFormat(p.BackBufferFormat) || p.BackBufferCount > 3) return false;
+    if (!raster::IsBackBufferFormat(p.BackBufferFormat) || p.BackBufferCount > 3) return false;
     if (p.MultiSampleType != D3DMULTISAMPLE_NONE) return false;
     if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
         return false;
@@ -88,13 +88,13 @@ HWND CDevice::Window() const {
 bool CDevice::MakeBuffers(const D3DPRESENT_PARAMETERS& params) {
     m_Params = params;
     if (m_Params.BackBufferCount == 0) m_Params.BackBufferCount = 1;
-    m_pBackBuffer = new CSurface(this, nullptr, params.BackBufferWidth, params.BackBufferHeight,
-                                 params.BackBufferFormat, LayoutOf(params.BackBufferFormat)->bytes,
-                                 D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+    m_pBackBuffer = new CSurface(
+        this, nullptr, params.BackBufferWidth, params.BackBufferHeight, params.BackBufferFormat,
+        raster::LayoutOf(params.BackBufferFormat)->bytes, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
     if (!m_pBackBuffer->HasPixels()) return false;
     // Written where the pixels are first reached: the window's surface when
     // the back buffer is bound to it, so its own memory is never touched.
-    m_pBackBuffer->FillLater(PackPixel(*m_pBackBuffer->Layout(), 0xff000000u));
+    m_pBackBuffer->FillLater(raster::PackPixel(*m_pBackBuffer->Layout(), 0xff000000u));
     if (params.EnableAutoDepthStencil) {
         m_pDepthBuffer =
             new CSurface(this, nullptr, params.BackBufferWidth, params.BackBufferHeight,
@@ -231,7 +231,7 @@ HRESULT CDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
     if (seam::FailsNow(seam::Fail::CREATE_TEXTURE, &hr)) return hr;
     if (width == 0 || height == 0 || width > CTexture::MAX_SIDE || height > CTexture::MAX_SIDE)
         return D3DERR_INVALIDCALL;
-    if (!IsTextureFormat(format) || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+    if (!raster::IsTextureFormat(format) || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
     if ((usage & ~DWORD(D3DUSAGE_RENDERTARGET)) != 0) return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
     CTexture* texture = CTexture::Create(this, width, height, levels, usage, format, pool);
@@ -278,8 +278,8 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
         rects = &whole;
         count = 1;
     }
-    const FormatLayout& layout = *m_pBackBuffer->Layout();
-    const DWORD colorRaw = PackPixel(layout, color);
+    const raster::FormatLayout& layout = *m_pBackBuffer->Layout();
+    const DWORD colorRaw = raster::PackPixel(layout, color);
     const DWORD depthRaw = std::clamp(z, 0.0f, 1.0f) * 65535.0f + 0.5f;
     for (DWORD i = 0; i < count; ++i) {
         const D3DRECT& r = rects[i];
@@ -344,10 +344,10 @@ HRESULT CDevice::GetVertexShader(DWORD* pHandle) {
     return D3D_OK;
 }
 
-DrawContext CDevice::MakeDrawContext(TextureView* view) const {
+raster::DrawContext CDevice::MakeDrawContext(raster::TextureView* view) const {
     const DWORD* rs = m_RenderState;
     const DWORD* ts = m_StageState[0];
-    DrawContext ctx;
+    raster::DrawContext ctx;
     ctx.state = {
         ts[D3DTSS_COLOROP],          ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2],
         ts[D3DTSS_ALPHAOP],          ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2],
@@ -376,36 +376,37 @@ DrawContext CDevice::MakeDrawContext(TextureView* view) const {
         bb.Layout(),     depth ? reinterpret_cast<WORD*>(m_pDepthBuffer->Bits()) : nullptr,
         int(bb.Width())};
     ctx.fastPath = SpriteFastPathOn();
+    ctx.spanVariant = SpriteSpanVariant();
     return ctx;
 }
 
 HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
     if (!m_InScene || !data || !m_pBackBuffer || m_VertexShader != SPRITE_FVF ||
-        stride != sizeof(Vertex) || count == 0 || count > MAX_PRIMITIVES)
+        stride != sizeof(raster::Vertex) || count == 0 || count > MAX_PRIMITIVES)
         return D3DERR_INVALIDCALL;
     if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN)
         return D3DERR_INVALIDCALL;
-    TextureView view;
-    const DrawContext ctx = MakeDrawContext(&view);
+    raster::TextureView view;
+    const raster::DrawContext ctx = MakeDrawContext(&view);
     const BYTE* bytes = static_cast<const BYTE*>(data);
     auto vertex = [&](UINT i) {
-        Vertex v;
-        std::memcpy(&v, bytes + static_cast<std::size_t>(i) * sizeof(Vertex), sizeof v);
+        raster::Vertex v;
+        std::memcpy(&v, bytes + static_cast<std::size_t>(i) * sizeof(raster::Vertex), sizeof v);
         return v;
     };
     if (type == D3DPT_TRIANGLESTRIP && count == 2) {
-        const Vertex quad[4] = {vertex(0), vertex(1), vertex(2), vertex(3)};
-        if (DrawSpriteQuad(ctx, quad)) return D3D_OK;
+        const raster::Vertex quad[4] = {vertex(0), vertex(1), vertex(2), vertex(3)};
+        if (raster::DrawSpriteQuad(ctx, quad)) return D3D_OK;
     }
     for (UINT i = 0; i < count; ++i) {
         if (type == D3DPT_TRIANGLELIST)
-            DrawTriangle(ctx, vertex(3 * i), vertex(3 * i + 1), vertex(3 * i + 2));
+            raster::DrawTriangle(ctx, vertex(3 * i), vertex(3 * i + 1), vertex(3 * i + 2));
         else if (type == D3DPT_TRIANGLEFAN)
-            DrawTriangle(ctx, vertex(0), vertex(i + 1), vertex(i + 2));
+            raster::DrawTriangle(ctx, vertex(0), vertex(i + 1), vertex(i + 2));
         else if (i % 2 == 0)
-            DrawTriangle(ctx, vertex(i), vertex(i + 1), vertex(i + 2));
+            raster::DrawTriangle(ctx, vertex(i), vertex(i + 1), vertex(i + 2));
         else  // odd strip triangles are wound the other way round
-            DrawTriangle(ctx, vertex(i + 1), vertex(i), vertex(i + 2));
+            raster::DrawTriangle(ctx, vertex(i + 1), vertex(i), vertex(i + 2));
     }
     return D3D_OK;
 }

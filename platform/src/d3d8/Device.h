@@ -4,9 +4,9 @@
 
 #include <d3d8.h>
 
-#include "d3d8/Rasterizer.h"
 #include "d3d8/Surface.h"
 #include "d3d8/WindowBinding.h"
+#include "raster/RasterEngine.h"
 
 namespace d3d8 {
 
@@ -73,7 +73,7 @@ private:
     // Holds a reference to the new texture and lets go of the old one.
     void BindTexture(CTexture* texture);
     bool OnlyTheBindingIsLeft(ULONG refs) const;
-    DrawContext MakeDrawContext(TextureView* view) const;
+    raster::DrawContext MakeDrawContext(raster::TextureView* view) const;
 
     ULONG m_Refs = 1;
     IDirect3D8* m_pD3D;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "d3d8/Device.h"
-#include "d3d8/Rasterizer.h"
+#include "raster/RasterEngine.h"
 
 namespace d3d8 {
 
@@ -55,34 +55,35 @@ void BlendTwo(DWORD* row, const int a[2], D3DCOLOR color, DWORD keep, DWORD fill
 // The span into 32-bit pixels, blended in place: an absent alpha channel
 // reads as opaque and is stored as the format's fill, as unpacking and
 // packing would have it. Two pixels at a time.
-void BlendCoverageSpan32(DWORD* row, const FormatLayout& layout, const BYTE* coverage, int count,
-                         D3DCOLOR color) {
+void BlendCoverageSpan32(DWORD* row, const raster::FormatLayout& layout, const BYTE* coverage,
+                         int count, D3DCOLOR color) {
     const int alpha = static_cast<int>(color >> 24);
     const bool hasAlpha = layout.bits[0] != 0;
     const DWORD readAlpha = hasAlpha ? 0 : 0xff000000u;
     const DWORD keep = hasAlpha ? 0xffffffffu : 0x00ffffffu;
     int i = 0;
     for (; i + 2 <= count; i += 2) {
-        const int a[2] = {Mul255(alpha, coverage[i]), Mul255(alpha, coverage[i + 1])};
+        const int a[2] = {raster::Mul255(alpha, coverage[i]),
+                          raster::Mul255(alpha, coverage[i + 1])};
         if (a[0] != 0 || a[1] != 0) BlendTwo(row + i, a, color, keep, layout.fill);
     }
     for (; i < count; ++i) {
-        const int a = Mul255(alpha, coverage[i]);
+        const int a = raster::Mul255(alpha, coverage[i]);
         if (a == 0) continue;
-        row[i] = (BlendOver(color, row[i] | readAlpha, a) & keep) | layout.fill;
+        row[i] = (raster::BlendOver(color, row[i] | readAlpha, a) & keep) | layout.fill;
     }
 }
 
 // The span into 16-bit pixels, through their 32-bit colours.
-void BlendCoverageSpan16(BYTE* row, const FormatLayout& layout, const BYTE* coverage, int count,
-                         D3DCOLOR color) {
+void BlendCoverageSpan16(BYTE* row, const raster::FormatLayout& layout, const BYTE* coverage,
+                         int count, D3DCOLOR color) {
     const int alpha = static_cast<int>(color >> 24);
     for (int i = 0; i < count; ++i) {
-        const int a = Mul255(alpha, coverage[i]);
+        const int a = raster::Mul255(alpha, coverage[i]);
         if (a == 0) continue;
         BYTE* p = row + i * layout.bytes;
-        const DWORD dst = UnpackPixel(layout, ReadRaw(layout, p));
-        WriteRaw(layout, p, PackPixel(layout, BlendOver(color, dst, a)));
+        const DWORD dst = raster::UnpackPixel(layout, raster::ReadRaw(layout, p));
+        raster::WriteRaw(layout, p, raster::PackPixel(layout, raster::BlendOver(color, dst, a)));
     }
 }
 
@@ -90,7 +91,7 @@ void BlendCoverageSpan16(BYTE* row, const FormatLayout& layout, const BYTE* cove
 
 void BlendCoverageBlock(const TargetPixels& target, int x, int y, const BYTE* coverage, int width,
                         int rows, int stride, D3DCOLOR color) {
-    const FormatLayout* layout = LayoutOf(target.format);
+    const raster::FormatLayout* layout = raster::LayoutOf(target.format);
     if (!layout) return;
     const int first = std::max(x, 0), last = std::min(x + width, target.width);
     const int top = std::max(y, 0), bottom = std::min(y + rows, target.height);

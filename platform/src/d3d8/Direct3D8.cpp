@@ -69,10 +69,11 @@ public:
                                                   : seam::Fail::CHECK_DEVICE_FORMAT_HAL,
                            &hr))
             return hr;
-        if (!IsBackBufferFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
+        if (!raster::IsBackBufferFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
         switch (resourceType) {
             case D3DRTYPE_TEXTURE:
-                return IsTextureFormat(format) && (usage & ~DWORD(D3DUSAGE_RENDERTARGET)) == 0
+                return raster::IsTextureFormat(format) &&
+                               (usage & ~DWORD(D3DUSAGE_RENDERTARGET)) == 0
                            ? D3D_OK
                            : D3DERR_NOTAVAILABLE;
             case D3DRTYPE_SURFACE:
@@ -80,7 +81,7 @@ public:
                     return format == D3DFMT_D16 || format == D3DFMT_D16_LOCKABLE
                                ? D3D_OK
                                : D3DERR_NOTAVAILABLE;
-                return IsBackBufferFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+                return raster::IsBackBufferFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
             default: return D3DERR_NOTAVAILABLE;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "d3d8/Rasterizer.h"
+#include "raster/RasterEngine.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void SetDesktopMode(int width, int height, int refreshRate, int format) {
 
 void UseSpriteFastPath(bool on) { g_FastPath = on; }
 
-int SpriteSpanVariants() { return d3d8::RunnableSpriteSpanVariants(); }
+int SpriteSpanVariants() { return raster::RunnableSpriteSpanVariants(); }
 
 void UseSpriteSpanVariant(int index) { g_SpanVariant = index; }
 

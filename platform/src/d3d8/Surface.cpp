@@ -7,7 +7,7 @@ namespace d3d8 {
 CSurface::CSurface(IDirect3DDevice8* device, IUnknown* container, UINT width, UINT height,
                    D3DFORMAT format, int bytesPerPixel, DWORD usage, D3DPOOL pool)
     : m_pDevice(device), m_pContainer(container), m_Width(width), m_Height(height),
-      m_Format(format), m_pLayout(LayoutOf(format)), m_BytesPerPixel(bytesPerPixel),
+      m_Format(format), m_pLayout(raster::LayoutOf(format)), m_BytesPerPixel(bytesPerPixel),
       m_Pitch(static_cast<int>(width) * bytesPerPixel), m_Usage(usage), m_Pool(pool),
       m_pPixels(AllocatePixels(static_cast<std::size_t>(m_Pitch) * height)),
       m_pActive(m_pPixels.get()) {}

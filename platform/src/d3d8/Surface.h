@@ -7,7 +7,7 @@
 #include <d3d8.h>
 
 #include "d3d8/PixelBuffer.h"
-#include "d3d8/PixelFormat.h"
+#include "raster/PixelFormat.h"
 
 namespace d3d8 {
 
@@ -45,7 +45,7 @@ public:
     UINT Width() const { return m_Width; }
     UINT Height() const { return m_Height; }
     D3DFORMAT Format() const { return m_Format; }
-    const FormatLayout* Layout() const { return m_pLayout; }
+    const raster::FormatLayout* Layout() const { return m_pLayout; }
     // For texture levels: every texel's alpha is 0 or 255, as of the last
     // unlock (keyed images are), which lets sprites skip blending arithmetic.
     bool HasBinaryAlpha() const { return m_BinaryAlpha; }
@@ -71,7 +71,7 @@ private:
     UINT m_Width;
     UINT m_Height;
     D3DFORMAT m_Format;
-    const FormatLayout* m_pLayout;
+    const raster::FormatLayout* m_pLayout;
     int m_BytesPerPixel;
     int m_Pitch;
     DWORD m_Usage;

@@ -9,9 +9,9 @@
 #include <wingdi.h>
 
 #include "d3d8/DeviceAccess.h"
-#include "d3d8/PixelFormat.h"
 #include "d3dx8/FontLayout.h"
 #include "host/FailureGuard.h"
+#include "raster/PixelFormat.h"
 #include "win32/GdiFont.h"
 
 namespace d3dx8 {
@@ -87,7 +87,7 @@ private:
         INT height = 0;
         D3DSURFACE_DESC desc{};
         D3DLOCKED_RECT locked{};
-        if (SUCCEEDED(pSurface->GetDesc(&desc)) && d3d8::LayoutOf(desc.Format) != nullptr &&
+        if (SUCCEEDED(pSurface->GetDesc(&desc)) && raster::LayoutOf(desc.Format) != nullptr &&
             SUCCEEDED(pSurface->LockRect(&locked, nullptr, 0))) {
             const d3d8::TargetPixels target{static_cast<BYTE*>(locked.pBits), locked.Pitch,
                                             static_cast<int>(desc.Width),

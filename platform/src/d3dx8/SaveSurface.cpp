@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "d3d8/PixelFormat.h"
 #include "host/FailureGuard.h"
+#include "raster/PixelFormat.h"
 
 namespace d3dx8 {
 namespace {
@@ -57,7 +57,7 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
     if (seam::FailsNow(seam::Fail::SAVE_SURFACE_TO_FILE, &hr)) return hr;
     D3DSURFACE_DESC desc;
     if (FAILED(pSrcSurface->GetDesc(&desc))) return D3DERR_INVALIDCALL;
-    const d3d8::FormatLayout* layout = d3d8::LayoutOf(desc.Format);
+    const raster::FormatLayout* layout = raster::LayoutOf(desc.Format);
     if (!layout) return D3DERR_INVALIDCALL;
     RECT r = {0, 0, LONG(desc.Width), LONG(desc.Height)};
     if (pSrcRect) {
@@ -80,7 +80,7 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
         BYTE* dst = &file[start + static_cast<std::size_t>(height - 1 - y) * rowBytes];
         for (int x = 0; x < width; ++x) {
             const DWORD argb =
-                d3d8::UnpackPixel(*layout, d3d8::ReadRaw(*layout, src + x * layout->bytes));
+                raster::UnpackPixel(*layout, raster::ReadRaw(*layout, src + x * layout->bytes));
             dst[3 * x] = static_cast<BYTE>(argb);
             dst[3 * x + 1] = static_cast<BYTE>(argb >> 8);
             dst[3 * x + 2] = static_cast<BYTE>(argb >> 16);

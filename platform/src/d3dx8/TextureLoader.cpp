@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "d3d8/PixelFormat.h"
 #include "d3dx8/ImageDecoder.h"
 #include "host/FailureGuard.h"
+#include "raster/PixelFormat.h"
 
 namespace d3dx8 {
 namespace {
@@ -32,7 +32,7 @@ DWORD KindOfFilter(DWORD filter, DWORD standard) {
 // The device makes the two 32-bit formats only: any other becomes the one
 // with alpha or without, as it has alpha or not.
 D3DFORMAT NearestMadeFormat(D3DFORMAT format) {
-    if (d3d8::IsTextureFormat(format)) return format;
+    if (raster::IsTextureFormat(format)) return format;
     switch (format) {
         case D3DFMT_A1R5G5B5:
         case D3DFMT_A4R4G4B4:

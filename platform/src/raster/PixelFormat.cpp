@@ -1,6 +1,6 @@
-#include "d3d8/PixelFormat.h"
+#include "raster/PixelFormat.h"
 
-namespace d3d8 {
+namespace raster {
 namespace {
 
 const FormatLayout A8R8G8B8 = {4, {8, 8, 8, 8}, {24, 16, 8, 0}, 0};
@@ -56,4 +56,4 @@ DWORD PackPixel(const FormatLayout& layout, DWORD argb) {
     return raw;
 }
 
-}  // namespace d3d8
+}  // namespace raster

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "d3d8/Rasterizer.h"
+#include "raster/RasterEngine.h"
 
-namespace d3d8 {
+namespace raster {
 
 // Texture coordinates are carried in fixed point, TEXEL_FRACTION_BITS below
 // the texel, before sampling: that absorbs the float noise of u = sx / width,
@@ -46,4 +46,4 @@ void WritePixel(const DrawContext& ctx, DWORD filter, int x, int y, const Fragme
 // A D16 depth value for z in 0..1.
 DWORD DepthValue(double z);
 
-}  // namespace d3d8
+}  // namespace raster

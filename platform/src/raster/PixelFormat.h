@@ -4,7 +4,7 @@
 
 #include <d3d8.h>
 
-namespace d3d8 {
+namespace raster {
 
 struct FormatLayout {
     int bytes;    // 2 or 4
@@ -38,4 +38,4 @@ inline void WriteRaw(const FormatLayout& layout, BYTE* p, DWORD raw) {
         *reinterpret_cast<WORD*>(p) = static_cast<WORD>(raw);
 }
 
-}  // namespace d3d8
+}  // namespace raster

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "d3d8/PixelPipeline.h"
-#include "d3d8/Rasterizer.h"
+#include "raster/PixelPipeline.h"
+#include "raster/RasterEngine.h"
 
-namespace d3d8 {
+namespace raster {
 namespace {
 
 // Positions are snapped to 1 / SUBPIXEL_ONE pixel, so coverage and the fill
@@ -168,4 +168,4 @@ void DrawTriangle(const DrawContext& ctx, const Vertex& va, const Vertex& vb, co
     }
 }
 
-}  // namespace d3d8
+}  // namespace raster

@@ -7,11 +7,10 @@
 #include <cstring>
 #include <utility>
 
-#include "d3d8/SeamState.h"
-#include "d3d8/PixelPipeline.h"
-#include "d3d8/Rasterizer.h"
+#include "raster/PixelPipeline.h"
+#include "raster/RasterEngine.h"
 
-namespace d3d8 {
+namespace raster {
 namespace {
 
 bool IsWhole(double v) { return v == std::floor(v); }
@@ -149,10 +148,9 @@ int CountRunnableVariants() {
     return count;
 }
 
-// The variant chosen through the seam, or the widest this processor runs.
-SelectSpan ChosenSelect() {
+// The variant the draw asks for, or the widest this processor runs.
+SelectSpan ChosenSelect(int chosen) {
     const int runnable = RunnableSpriteSpanVariants();
-    const int chosen = SpriteSpanVariant();
     return SELECT_VARIANTS[chosen >= 0 && chosen < runnable ? chosen : runnable - 1].select;
 }
 
@@ -264,7 +262,8 @@ bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v) {
     const std::int64_t s0 = sLeft + ds * (x0 - left);
     if (x0 >= x1 || y0 >= y1) return true;
     if (IsPlainAlphaSprite(ctx, tl.diffuse)) {
-        PlainAlphaRect(ctx, ChosenSelect(), y0, y1, tTop + dt * (y0 - top), dt, x0, x1, s0, ds);
+        PlainAlphaRect(ctx, ChosenSelect(ctx.spanVariant), y0, y1, tTop + dt * (y0 - top), dt, x0,
+                       x1, s0, ds);
         return true;
     }
     const Fragment base{0, 0, Split(tl.diffuse), DepthValue(tl.z)};
@@ -272,4 +271,4 @@ bool DrawSpriteQuad(const DrawContext& ctx, const Vertex* v) {
     return true;
 }
 
-}  // namespace d3d8
+}  // namespace raster

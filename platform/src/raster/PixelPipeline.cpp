@@ -1,9 +1,9 @@
-#include "d3d8/PixelPipeline.h"
+#include "raster/PixelPipeline.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace d3d8 {
+namespace raster {
 namespace {
 
 const std::int64_t HALF_TEXEL = TEXEL_ONE / 2;
@@ -138,4 +138,4 @@ DWORD DepthValue(double z) {
     return static_cast<DWORD>(std::clamp(std::floor(z * 65535.0 + 0.5), 0.0, 65535.0));
 }
 
-}  // namespace d3d8
+}  // namespace raster

@@ -1,4 +1,4 @@
-// The software device's rasteriser: triangles of pre-transformed vertices
+// The software device's raster engine: triangles of pre-transformed vertices
 // with Direct3D 8's rules (pixel centres at integer coordinates, the top-left
 // fill rule), texture stage 0 and the blend and depth state, plus a fast path
 // for the axis-aligned, unscaled quads sprites are made of. The triangle walk
@@ -11,9 +11,9 @@
 
 #include <d3d8.h>
 
-#include "d3d8/PixelFormat.h"
+#include "raster/PixelFormat.h"
 
-namespace d3d8 {
+namespace raster {
 
 // The one vertex format the device draws (0x144): position in screen pixels,
 // reciprocal w, diffuse colour, one texture coordinate pair. 28 bytes.
@@ -63,6 +63,7 @@ struct DrawContext {
     const TextureView* texture;  // null: the stage reads white
     RenderTarget target;
     bool fastPath;
+    int spanVariant;  // the sprite fast path's keyed-texel loop; -1: the widest that runs
 };
 
 void DrawTriangle(const DrawContext& ctx, const Vertex& a, const Vertex& b, const Vertex& c);
@@ -106,4 +107,4 @@ inline DWORD BlendOver(DWORD src, DWORD dst, int a) {
                               ((sum >> 24) & 0xff000000));
 }
 
-}  // namespace d3d8
+}  // namespace raster
