@@ -38,7 +38,7 @@ CLogBase::CLogBase(const char* path) {
     std::memset(m_Buffer, 0, sizeof m_Buffer);
 }
 
-CLogBase::~CLogBase() {}
+CLogBase::~CLogBase() = default;
 
 int CLogBase::RemoveFile(const char* name) { return std::remove(name) == 0 ? 0 : -1; }
 

@@ -28,19 +28,20 @@ struct Sprite {
     int cx, cy, sx, sy, w, h, flags, texture;
 };
 
+// The textures: the floor, the hole and the runner.
+const int FLOOR = 0, HOLE = 1, RUNNER = 2;
+
 // 5 lanes x 6 rows of cells, scrolled so that the top and bottom rows are cut,
 // and the runner in front.
 std::vector<Sprite> Scene() {
     std::vector<Sprite> s;
     for (int row = 0; row < 6; ++row)
         for (int lane = 0; lane < 5; ++lane)
-            s.push_back({128 + 96 * lane, 8 + 96 * row, 0, 0, 96, 96, 0, (lane + row) % 2});
-    s.push_back({320, 432, 8, 8, 80, 80, 1, 2});
+            s.push_back({128 + 96 * lane, 8 + 96 * row, 0, 0, 96, 96, 0,
+                         (lane + row) % 2 == 0 ? FLOOR : HOLE});
+    s.push_back({320, 432, 8, 8, 80, 80, 1, RUNNER});
     return s;
 }
-
-// The textures: the floor, the hole and the runner.
-const int FLOOR = 0, HOLE = 1, RUNNER = 2;
 
 // Texel colours of a course cell or the runner: opaque, the hole with about
 // a quarter keyed out (transparent black), and nothing outside the image.
@@ -159,13 +160,15 @@ void SdlSprites(benchmark::State& state, const std::vector<Sprite>& sprites) {
 // A screen of many small sprites: 10,000 of 32 x 32 from the hole's keyed
 // texels, spread over the screen by a fixed sequence, one in four mirrored.
 std::vector<Sprite> ManySprites() {
+    const int count = 10000;
     std::vector<Sprite> s;
+    s.reserve(count);
     unsigned seed = 12345;
     auto next = [&seed](unsigned range) {
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % range);
     };
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < count; ++i)
         s.push_back({16 + next(WIDTH - 32), 16 + next(HEIGHT - 32), next(64), next(64), 32, 32,
                      (i % 4 == 0) ? 1 : 0, HOLE});
     return s;

@@ -100,9 +100,22 @@ def window_frames(scratch, xvfb, build, runs):
     return runs_of
 
 
+USAGE = """usage: bench/targets.py BUILD_DIR [REPETITIONS, default 15]
+Measures every performance target of the build in BUILD_DIR against its reference."""
+
+
+def arguments(args):
+    """The build folder and the repetitions that `args` give; with none, -h,
+    or what is not a build folder and a count, the usage and status 2."""
+    if (not 1 <= len(args) <= 2 or args[0] in ("-h", "--help") or
+            not all(count.isdigit() and int(count) > 0 for count in args[1:])):
+        print(USAGE, file=sys.stderr)
+        sys.exit(2)
+    return os.path.abspath(args[0]), int(args[1]) if len(args) > 1 else 15
+
+
 def main():
-    build = os.path.abspath(sys.argv[1])
-    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    build, repetitions = arguments(sys.argv[1:])
     bench = os.path.join(build, "bench")
     with Scratch() as scratch:
         raster, raster_counters = google_benchmark(

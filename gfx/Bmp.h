@@ -25,7 +25,7 @@ public:
     static const DWORD NO_PIXEL = 0xFFFFFFFF;
 
     CBmp();
-    virtual ~CBmp();
+    ~CBmp() override;
 
     int LoadBmp(const char* fileName);
     LONG GetWidth() const;

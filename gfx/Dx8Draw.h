@@ -48,7 +48,7 @@ static_assert(sizeof(SpriteVertex) == 28, "the device reads 28-byte vertices");
 class CDx8Draw : public CLogBase {
 public:
     CDx8Draw();
-    virtual ~CDx8Draw();
+    ~CDx8Draw() override;
 
     int Init(IDirect3DDevice8* device, D3DDISPLAYMODE* displayMode,
              D3DPRESENT_PARAMETERS* presentParams);

@@ -16,7 +16,7 @@ public:
     static const int STATE_BYTES = 256;
 
     CDx8Key();
-    virtual ~CDx8Key();
+    ~CDx8Key() override;
 
     // Always 0; a keyboard that cannot be read leaves every counter as it was.
     int Poll();

@@ -23,7 +23,7 @@ public:
     static const LONG AXIS_THRESHOLD = 300;
 
     CDx8Pad();
-    virtual ~CDx8Pad();
+    ~CDx8Pad() override;
 
     // Always 0; a pad that cannot be read leaves every counter as it was.
     int Poll();

@@ -44,8 +44,9 @@ TEST=(
   fontconfig
   # hardening-check.
   devscripts
-  # scripts/check_format.sh: the formatter whose layout .clang-format gives.
-  clang-format-14
+  # scripts/check.sh: the formatter whose layout .clang-format gives, and
+  # the shell scripts' linter.
+  clang-format-14 shellcheck
 )
 
 # The browser build: emscripten, the source packages of the libraries it
@@ -111,6 +112,7 @@ add_source_index() {
   local list=$sources_dir/tovak-sources.sources uri suite
   [[ -f $list ]] && return
   uri=$(sed -n 's/^URIs: *//p' "$sources_dir/debian.sources" 2>/dev/null | head -1)
+  # shellcheck source=/dev/null  # the machine's own file
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
     "${uri:-http://deb.debian.org/debian}" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |

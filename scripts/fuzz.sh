@@ -13,6 +13,7 @@ cmake -S . -B build-fuzz -G Ninja -DTOVAK_FUZZ=ON -DTOVAK_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only the fuzz targets: the rest of the tree is built and tested by GCC.
 targets=$(ninja -C build-fuzz -t targets all | sed -n 's/^\([A-Za-z0-9]*Fuzz\): .*/\1/p')
+# shellcheck disable=SC2086  # one word per target
 cmake --build build-fuzz --target $targets
 
 scratch=$(mktemp -d)
@@ -24,6 +25,7 @@ for target in $targets; do
   mkdir -p "$work/corpus"
   cp -r "tests/fuzz/corpus/$name/." "$work/corpus/" 2>/dev/null || true
   cp -r "$scratch/seeds/$name/." "$work/corpus/" 2>/dev/null || true
+  # shellcheck disable=SC2012  # the seeds are named by plain words or digests
   echo "fuzzing $name for ${seconds}s on $(ls "$work/corpus" | wc -l) seeds"
   (cd "$work"; status=0
    "$OLDPWD/build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \

@@ -9,8 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
-# Every C and C++ source keeps the layout of .clang-format.
-scripts/check_format.sh
+# The checks before a commit: the sources' layout, the platform's includes,
+# the shell scripts and the Python files.
+scripts/check.sh
 
 jobs=$(nproc)
 scripts/build.sh build

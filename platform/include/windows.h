@@ -160,9 +160,8 @@ HANDLE WINAPI RemovePropA(HWND hWnd, LPCSTR name);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 
-BOOL WINAPI PeekMessageA(LPMSG msg, HWND hWnd, UINT msgFilterMin, UINT msgFilterMax,
-                         UINT removeMsg);
-BOOL WINAPI GetMessageA(LPMSG msg, HWND hWnd, UINT msgFilterMin, UINT msgFilterMax);
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last, UINT removeMsg);
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 BOOL WINAPI PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

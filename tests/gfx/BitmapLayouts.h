@@ -45,6 +45,7 @@ inline std::uint32_t GradientColor(int x, int y) {
 
 inline std::vector<std::uint32_t> PaletteOf(int entries) {
     std::vector<std::uint32_t> palette;
+    palette.reserve(entries);
     for (int i = 0; i < entries; ++i)
         palette.push_back(0x40000000u | (std::uint32_t)(i * 53 + 7) % 256 << 16 |
                           (std::uint32_t)(255 - i) << 8 | (std::uint32_t)(i * 11) % 256);

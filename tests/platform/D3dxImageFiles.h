@@ -124,7 +124,7 @@ inline std::vector<BYTE> Jpeg(int w, int h, BYTE r, BYTE g, BYTE b,
 }
 
 inline std::string WriteTemp(const std::string& name, const std::vector<BYTE>& bytes) {
-    const std::string path = testing::TempDir() + name;
+    std::string path = testing::TempDir() + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

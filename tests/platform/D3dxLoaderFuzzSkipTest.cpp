@@ -77,9 +77,9 @@ TEST(D3dxLoaderFuzzSkip, PassesOverOnlyFilesTheLoaderRefuses) {
         {"progressive, frame four times larger", WithFrame(progressive, SOF2, 512, 512)},
     };
     for (int percent : {60, 75, 90})
-        files.push_back({"baseline cut to " + std::to_string(percent) + "%",
-                         std::vector<BYTE>(baseline.begin(),
-                                           baseline.begin() + baseline.size() * percent / 100)});
+        files.emplace_back("baseline cut to " + std::to_string(percent) + "%",
+                           std::vector<BYTE>(baseline.begin(),
+                                             baseline.begin() + baseline.size() * percent / 100));
     for (const auto& [what, file] : files) {
         SCOPED_TRACE(what);
         if (PassedOver(file)) {

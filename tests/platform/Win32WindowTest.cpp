@@ -30,6 +30,7 @@ LRESULT CALLBACK RecordingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 std::vector<UINT> Messages() {
     std::vector<UINT> messages;
+    messages.reserve(g_Received.size());
     for (const Received& received : g_Received) messages.push_back(received.msg);
     return messages;
 }
