@@ -10,6 +10,8 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The Python scripts run as the README runs them: with the root on the import path.
+export PYTHONPATH=$source
 
 BUILD="usage: scripts/build.sh DIR [cmake options...]"
 TARGETS="usage: bench/targets.py BUILD_DIR [REPETITIONS, default 15]"
