@@ -104,12 +104,14 @@ def room_of(path):
 
 
 def source_files(tree):
-    """The tree's C and C++ files, relative to it: those git tracks when the
-    tree is a checkout, otherwise all but those under build* folders."""
+    """The tree's C and C++ files, relative to it: when the tree is a
+    checkout, those git tracks and the new ones it does not ignore, otherwise
+    all but those under build* folders."""
     top = subprocess.run(["git", "-C", tree, "rev-parse", "--show-toplevel"],
                          capture_output=True, text=True)
     if top.returncode == 0 and os.path.realpath(top.stdout.strip()) == os.path.realpath(tree):
-        listed = subprocess.run(["git", "-C", tree, "ls-files", "-z"], capture_output=True,
+        listed = subprocess.run(["git", "-C", tree, "ls-files", "-z", "--cached", "--others",
+                                 "--exclude-standard"], capture_output=True,
                                 text=True, check=True).stdout.split("\0")
         files = [p for p in listed if os.path.isfile(os.path.join(tree, p))]
     else:
