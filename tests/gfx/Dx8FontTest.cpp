@@ -10,7 +10,6 @@
 #include "testkit/SeamReset.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TextTestDevice.h"
-#include "win32/GdiFont.h"
 
 namespace {
 
@@ -46,14 +45,14 @@ TEST_F(Dx8Font, PrintWithoutAFontDrawsNothing) {
 }
 
 TEST_F(Dx8Font, EachCreationFailureLogsItsLine) {
-    const int gdiFonts = gdi::LiveFontCount();
+    const int gdiFonts = seam::LiveGdiFonts();
     CDx8Font font;
     seam::FailCall(seam::Fail::CREATE_FONT, 1, 0);
     EXPECT_EQ(font.Create(&device, 10, 0), -1);
     seam::FailCall(seam::Fail::CREATE_D3DX_FONT, 1, E_OUTOFMEMORY);
     EXPECT_EQ(font.Create(&device, 10, 0), -1);
     EXPECT_EQ(ReadLog(), "CreateFont error\nD3DXCreateFontIndirect FALSE\n");
-    EXPECT_EQ(gdi::LiveFontCount(), gdiFonts);  // the GDI font is not left behind
+    EXPECT_EQ(seam::LiveGdiFonts(), gdiFonts);  // the GDI font is not left behind
     EXPECT_EQ(font.Print(0, 0, "HI %d", 100), -1);
     EXPECT_TRUE(device.m_Target.Blank());
 }
@@ -86,11 +85,11 @@ TEST_F(Dx8Font, CreateOverAHeldFontLeavesOneFontOrNone) {
 }
 
 TEST_F(Dx8Font, SuccessLogsItsShiftJisLineAndAnEmptyLine) {
-    const int gdiFonts = gdi::LiveFontCount();
+    const int gdiFonts = seam::LiveGdiFonts();
     CDx8Font font;
     ASSERT_EQ(font.Create(&device, 10, 0), 0);
     EXPECT_EQ(ReadLog(), std::string("CreateFont\x90\xB3\x8F\xED\x90\xAC\x8C\xF7\x81\x42\n\n"));
-    EXPECT_EQ(gdi::LiveFontCount(), gdiFonts);
+    EXPECT_EQ(seam::LiveGdiFonts(), gdiFonts);
 }
 
 TEST_F(Dx8Font, ScoreDrawsOpaqueWhiteInItsBoxFromItsCorner) {

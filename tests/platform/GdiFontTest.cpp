@@ -46,11 +46,11 @@ TEST(GdiFont, LongFaceNameIsCutAndNullNameIsEmpty) {
 }
 
 TEST(GdiFont, DeletedOrForeignHandlesAreRefused) {
-    const int before = gdi::LiveFontCount();
+    const int before = seam::LiveGdiFonts();
     HFONT font = CreateFontA(10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "System");
-    EXPECT_EQ(gdi::LiveFontCount(), before + 1);
+    EXPECT_EQ(seam::LiveGdiFonts(), before + 1);
     EXPECT_TRUE(DeleteObject(font));
-    EXPECT_EQ(gdi::LiveFontCount(), before);
+    EXPECT_EQ(seam::LiveGdiFonts(), before);
     EXPECT_FALSE(DeleteObject(font));
     int notAFont = 0;
     EXPECT_FALSE(DeleteObject(&notAFont));
@@ -61,10 +61,10 @@ TEST(GdiFont, DeletedOrForeignHandlesAreRefused) {
 
 TEST(GdiFont, FailureSeamMakesCreateFontReturnNull) {
     seam::ClearFailures();
-    const int before = gdi::LiveFontCount();
+    const int before = seam::LiveGdiFonts();
     seam::FailCall(seam::Fail::CREATE_FONT, 1, 0);
     EXPECT_EQ(CreateFontA(10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "System"), nullptr);
-    EXPECT_EQ(gdi::LiveFontCount(), before);
+    EXPECT_EQ(seam::LiveGdiFonts(), before);
     HFONT next = CreateFontA(10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "System");
     EXPECT_NE(next, nullptr);
     DeleteObject(next);

@@ -7,4 +7,7 @@ namespace seam {
 // a glyph once, the first time it draws it.
 long GlyphsRasterised();
 
+// GDI fonts created and not yet deleted, so a test sees a font let go.
+int LiveGdiFonts();
+
 }  // namespace seam

@@ -4,6 +4,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <seam/TextSeam.h>
+
 #include "host/FailureGuard.h"
 
 namespace {
@@ -56,6 +58,10 @@ bool FontDescription(HFONT hFont, LOGFONTA* pDescription) {
     return true;
 }
 
-int LiveFontCount() { return static_cast<int>(Fonts().size()); }
-
 }  // namespace gdi
+
+namespace seam {
+
+int LiveGdiFonts() { return static_cast<int>(Fonts().size()); }
+
+}  // namespace seam

@@ -9,7 +9,4 @@ namespace gdi {
 // Copies the description of a live font handle; false for any other handle.
 bool FontDescription(HFONT hFont, LOGFONTA* pDescription);
 
-// Fonts created and not yet deleted.
-int LiveFontCount();
-
 }  // namespace gdi
