@@ -1,6 +1,6 @@
 #include "d3dx8/FontGlyphs.h"
 
-#include <PlatformSeam.h>
+#include <seam/TextSeam.h>
 
 namespace {
 

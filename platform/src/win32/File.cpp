@@ -1,4 +1,4 @@
-#include <PlatformSeam.h>
+#include <seam/HostSeam.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>

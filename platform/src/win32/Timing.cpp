@@ -3,8 +3,8 @@
 // construction, before main.
 #include <windows.h>
 
-#include <PlatformSeam.h>
 #include <mmsystem.h>
+#include <seam/HostSeam.h>
 
 #include <time.h>
 
