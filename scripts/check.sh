@@ -94,11 +94,20 @@ if [[ $# -gt 0 ]]; then
   exit 2
 fi
 
+# Runs one check, then waits for the commands its process substitutions
+# started, so that none outlives the script.
+run_check() {
+  local status=0
+  "check_$1" || status=$?
+  wait
+  return "$status"
+}
+
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 pids=()
 for check in "${CHECKS[@]}"; do
-  "check_$check" >"$results/$check" 2>&1 &
+  run_check "$check" >"$results/$check" 2>&1 &
   pids+=($!)
 done
 failed=()
