@@ -1,9 +1,9 @@
-#!/usr/bin/env python3
 """A model of the game's keyboard counters, course and rules, written apart
 from the program's code, to check tovak-trace against frame by frame.
 
-As a program: reads a key script on standard input and prints the line that
-tovak-trace prints for every frame."""
+As a program (python3 -m pysupport.game_model, from the root): reads a key
+script on standard input and prints the line that tovak-trace prints for
+every frame."""
 
 import sys
 
