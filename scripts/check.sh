@@ -77,12 +77,13 @@ check_shell() {
 # Debian's pyflakes3 runs under the system's Python, whichever python3 comes
 # first on the PATH.
 check_python() {
+  local scripts
   if ! command -v pyflakes3 >/dev/null; then
     echo "pyflakes3 not found (scripts/deps.sh test installs it)"
     return 1
   fi
-  # shellcheck disable=SC2046  # one word per file: tracked names hold no spaces
-  pyflakes3 $(git ls-files '*.py')
+  mapfile -d '' -t scripts < <(tracked '*.py')
+  pyflakes3 "${scripts[@]}"
 }
 
 if [[ $# -gt 0 ]]; then

@@ -25,7 +25,7 @@ PACKAGE=(dpkg-dev file)
 WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix zip nsis)
 TEST=(
   python3 lintian
-  # The Python linter: python3 -m pyflakes on every Python file.
+  # The Python linter: pyflakes3 on every Python file.
   python3-pyflakes
   # libFuzzer for the fuzz targets: the runtime of the default clang.
   clang 'libclang-rt-dev|libclang-common-14-dev'

@@ -8,9 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
+# Like every Python script, the checks below run with the repository root on
+# their import path.
+export PYTHONPATH=$PWD
 
-# The checks before a commit: the sources' layout, the platform's includes,
-# the shell scripts and the Python files.
+# The checks before a commit: the sources' layout, the includes of the whole
+# tree, the shell scripts and the Python files.
 scripts/check.sh
 
 jobs=$(nproc)
@@ -18,10 +21,9 @@ scripts/build.sh build
 scripts/check_hardening.sh build/tovak
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The Debian package, unpacked and started as a player would. Like every
-# Python script, the checks run with the repository root on their import path.
+# The Debian package, unpacked and started as a player would.
 deb=$(scripts/package.sh)
-PYTHONPATH=$PWD python3 tests/packaging/package_check.py "$deb" build/tests/tovak-xtool
+python3 tests/packaging/package_check.py "$deb" build/tests/tovak-xtool
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
 scripts/check_hardening.sh "$unpacked/usr/lib/games/tovak/tovak"
@@ -30,7 +32,7 @@ rm -rf "$unpacked"
 # The Windows downloads, read back, built twice, installed and played under Wine.
 listed=$(scripts/package-windows.sh)
 mapfile -t windows <<<"$listed"
-PYTHONPATH=$PWD python3 tests/windows/release_check.py build/tests/tovak-xtool "${windows[@]}"
+python3 tests/windows/release_check.py build/tests/tovak-xtool "${windows[@]}"
 
 # The Windows program under Wine ran above; it has no sanitizer build.
 scripts/build.sh build-asan -DTOVAK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -46,7 +48,7 @@ scripts/fuzz.sh 20
 # the page played in Debian's Chromium by playwright-core, installed from the
 # committed lock into the build tree.
 scripts/build-web.sh build-web >/dev/null
-PYTHONPATH=$PWD python3 tests/web/headless_node.py build/tools/tovak-headless build-web/wasm/tools/tovak-headless.js
+python3 tests/web/headless_node.py build/tools/tovak-headless build-web/wasm/tools/tovak-headless.js
 npm_dir=build-web/npm
 if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
    [[ ! -d $npm_dir/node_modules ]]; then
@@ -54,4 +56,4 @@ if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
   cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
   (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund)
 fi
-PYTHONPATH=$PWD python3 tests/web/browser_play.py build-web/site "$npm_dir/node_modules" build/tovak
+python3 tests/web/browser_play.py build-web/site "$npm_dir/node_modules" build/tovak
