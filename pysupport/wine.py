@@ -14,6 +14,12 @@ class StepFailed(Exception):
     pass
 
 
+def raise_faults(session):
+    """Fails the step with the faults a window session has found."""
+    if session.faults:
+        raise StepFailed("; ".join(session.faults))
+
+
 def wine_env(prefix):
     return {"WINEPREFIX": prefix, "WINEARCH": "win64", "WINEDEBUG": "-all",
             # No Mono or Gecko installer, and never the debugger on a crash.

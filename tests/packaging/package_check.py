@@ -21,6 +21,7 @@ import xml.etree.ElementTree as ElementTree
 from datetime import datetime
 
 from pysupport import game_model, screen_model
+from pysupport.faces import linux_face
 from pysupport.paths import ROOT
 from pysupport.screen_compare import matches, text_boxes, text_columns
 from pysupport.scripted_game import game_after
@@ -239,7 +240,8 @@ class Player:
 
 
 def play_title(player, state_home, check, case, title_screen=False):
-    """Starts the launcher, waits for the window (and its title screen), closes it."""
+    """Starts the launcher, waits for the window (and its title screen, whose
+    text it reads), closes it."""
     game = player.start(state_home)
     session = player.session
     try:
@@ -256,6 +258,7 @@ def play_title(player, state_home, check, case, title_screen=False):
             shot = session.wait_for(
                 window, "title", lambda s: matches(s, all_holes) and text_columns(s, all_holes, box))
             check.that(shot is not None, f"{case}: the title screen never showed")
+            session.check_text("title", shot, game_after([()]), all_holes, linux_face())
         session.run(session.xtool, "close", window)
         status = game.wait(timeout=10)
         check.that(status == 0, f"{case}: exit status {status} after the close box")

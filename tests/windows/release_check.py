@@ -26,13 +26,14 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 
 from pysupport import game_model, pe_file, screen_model
+from pysupport.faces import wine_face
 from pysupport.paths import BITMAPS, ROOT
 from pysupport.screen_compare import text_boxes
 from pysupport.scripted_game import game_after
 from pysupport.shell_link import read_shortcut
 from pysupport.window_session import SCREEN, Session
 from pysupport.wine import (WINE_TIMEOUT, StepFailed, WinePrefix, expect_exit_zero,
-                            kill_if_running, wine_env)
+                            kill_if_running, raise_faults, wine_env)
 from pysupport.wine_screen import Expected
 from pysupport.xvfb import Xvfb
 
@@ -222,8 +223,8 @@ class Player:
 
 
 def title_screen(player, program, folder, case):
-    """Starts the program in the folder, waits for the title screen, closes
-    the window; the log's first line must be in the folder."""
+    """Starts the program in the folder, waits for the title screen and reads
+    its text, closes the window; the log's first line must be in the folder."""
     textures = screen_model.game_textures(BITMAPS)
     title = Expected(game_after([()]), textures)
     box = text_boxes(game_model.TITLE)[-1]
@@ -239,6 +240,8 @@ def title_screen(player, program, folder, case):
         shot = session.wait_for(window, case, lambda s: title.shown_by(s) and title.text_in(s, box))
         if shot is None:
             raise StepFailed("the title screen never showed")
+        title.check_text(session, case, shot, wine_face())
+        raise_faults(session)
         session.run(session.xtool, "close", window)
         expect_exit_zero(game)
     finally:

@@ -28,7 +28,7 @@ from pysupport.screen_compare import text_boxes, text_columns
 from pysupport.scripted_game import Script, game_after, running_game
 from pysupport.window_session import SCREEN, Session
 from pysupport.wine import (WINE_TIMEOUT, StepFailed, WinePrefix, expect_exit_zero,
-                            kill_if_running, wine_env)
+                            kill_if_running, raise_faults, wine_env)
 from pysupport.wine_screen import Expected
 from pysupport.xvfb import Xvfb
 
@@ -178,11 +178,6 @@ def play_game(check, session):
         expect_exit_zero(game)
     finally:
         kill_if_running(game)
-
-
-def raise_faults(session):
-    if session.faults:
-        raise StepFailed("; ".join(session.faults))
 
 
 def root_window(session):
